@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/variant.h"
 #include "engine/biff/base_record.h"
 
 namespace engine::biff {
@@ -66,6 +67,11 @@ class TCellRecord : public TBaseRowColRecord {
  public:
   std::uint16_t XF() const { return GetWord(4); }
   void SetXF(std::uint16_t AValue) { SetWord(4, AValue); }
+
+  // What the cell shows: empty for a blank, the number, the Boolean or error text, the text of
+  // a text cell, a formula's cached result. Each cell class gives its own.
+  virtual base::TVariant GetValue() const { return {}; }
+  virtual bool IsFormula() const noexcept { return false; }
 
  protected:
   using TBaseRowColRecord::TBaseRowColRecord;
