@@ -94,14 +94,18 @@ inline std::u16string Decode(const std::vector<std::uint8_t>& ATokens,
 // print as =1:7, which reads as whole rows the next time, so such a text need not read back
 // the same.
 inline bool HasRangeAfterNumber(std::u16string_view AText) {
-  auto inNumber = [](char16_t c) {
-    return (c >= u'0' && c <= u'9') || c == u'.' || c == u'E' || c == u'+' || c == u'-';
+  // A sign belongs to the number only as the sign of its exponent: in =A1:IV11+11111:1E+38
+  // the "+" before 11111 is an operator.
+  auto inNumber = [AText](std::size_t AAt) {
+    char16_t c = AText[AAt];
+    if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'E') return true;
+    return (c == u'+' || c == u'-') && AAt > 0 && AText[AAt - 1] == u'E';
   };
   auto inReference = [](char16_t c) { return (c >= u'A' && c <= u'Z') || c == u'$'; };
   for (std::size_t colon = AText.find(u':'); colon != std::u16string_view::npos;
        colon = AText.find(u':', colon + 1)) {
     std::size_t start = colon;
-    while (start > 0 && inNumber(AText[start - 1])) --start;
+    while (start > 0 && inNumber(start - 1)) --start;
     if (start < colon && (start == 0 || !inReference(AText[start - 1]))) return true;
   }
   return false;
