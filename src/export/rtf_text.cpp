@@ -142,8 +142,9 @@ class TRtfReader {
         FState.DestinationStart = false;
         int high = FPos < FRtf.size() ? HexValue(FRtf[FPos]) : -1;
         int low = FPos + 1 < FRtf.size() ? HexValue(FRtf[FPos + 1]) : -1;
+        // A cut-off escape shows nothing; its digits are not text.
+        FPos += high < 0 ? 0 : low < 0 ? 1 : 2;
         if (high < 0 || low < 0) return;
-        FPos += 2;
         Emit(FromCp1252(static_cast<unsigned>(high * 16 + low)));
         return;
       }

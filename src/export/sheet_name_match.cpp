@@ -4,11 +4,11 @@ namespace gridexport {
 
 namespace {
 
-// In the blocks where capital and small letters alternate, the capital is the even (or, where
-// AOddUpper, the odd) code point of each pair.
+// In the blocks where capital and small letters alternate, each small letter follows its
+// capital: capitals on even code points, or on odd ones where AOddUpper.
 char16_t UpperOfPair(char16_t AChar, bool AOddUpper) noexcept {
   const bool isOdd = AChar & 1;
-  return isOdd == AOddUpper ? AChar : static_cast<char16_t>(AOddUpper ? AChar + 1 : AChar - 1);
+  return isOdd == AOddUpper ? AChar : static_cast<char16_t>(AChar - 1);
 }
 
 }  // namespace

@@ -227,8 +227,10 @@ void TRecordingWorkbook::OpenFile(const std::string& FileName) {
 void TRecordingWorkbook::NewFile(int SheetCount) {
   Record("NewFile(" + Args({SheetCount}) + ")");
   FBook.Sheets.clear();
-  for (int sheet = 1; sheet <= std::max(SheetCount, 1); ++sheet)
-    FBook.Sheets.push_back(NamedSheet(u"Sheet" + base::Utf8ToUtf16(std::to_string(sheet))));
+  for (int sheet = 1; sheet <= std::max(SheetCount, 1); ++sheet) {
+    FBook.Sheets.push_back(FBook.NewSheet);
+    FBook.Sheets.back().Name = u"Sheet" + base::Utf8ToUtf16(std::to_string(sheet));
+  }
   FBook.Active = 1;
 }
 

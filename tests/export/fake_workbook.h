@@ -48,6 +48,8 @@ struct TFakeBook {
   // Operations that shape the workbook, in order, with their arguments.
   std::vector<std::string> Calls;
   std::vector<TFakeSheet> Sheets;
+  // What every sheet of a new workbook starts as (formats of rows, columns and cells).
+  TFakeSheet NewSheet;
   int Active = 0;
   int Selected = 0;
   std::vector<engine::records::TTabrixFormat> Formats;
