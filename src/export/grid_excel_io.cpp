@@ -152,4 +152,17 @@ void TGridExcelIO::InsertSpace(engine::facade::TExcelFile& AWorkbook,
   }
 }
 
+void UseWindowSettings(TGridExcelIO& AExporter, grid::TSpreadGrid& AGrid) {
+  AExporter.SetGrid(&AGrid);
+  AExporter.Options() = TGridIOOptions{};
+  AExporter.Options().ExportOverwrite = TOverwriteMode::omAlways;
+  AExporter.SetUseUnicode(false);
+  AExporter.SetGridStartRow(0);
+  AExporter.SetGridStartCol(0);
+  AExporter.SetXlsStartRow(1);
+  AExporter.SetXlsStartCol(1);
+  AExporter.SetDateFormat({});
+  AExporter.SetTimeFormat({});
+}
+
 }  // namespace gridexport

@@ -116,4 +116,9 @@ class TGridExcelIO {
   int FZoom = 100;
 };
 
+// The settings the main window gives its export component: its results grid from row and
+// column 0 into cell A1 onwards, an existing file replaced without a question, texts typed
+// with the locale's own date and time formats.
+void UseWindowSettings(TGridExcelIO& AExporter, grid::TSpreadGrid& AGrid);
+
 }  // namespace gridexport

@@ -128,8 +128,7 @@ TEST_F(ExportFixture, CellTextsAndHowTheyAreWritten) {
       {rtf, rawRtf, TKind::String, base::Utf8ToUtf16(rtf), false},
   };
   for (const TCase& c : cases) {
-    Exporter.Options() = {};
-    Exporter.Options().ExportOverwrite = gridexport::TOverwriteMode::omAlways;
+    gridexport::UseWindowSettings(Exporter, Grid);
     c.Change(Exporter.Options());
     Grid.SetCells(0, 0, c.GridText);
     ASSERT_TRUE(Export());

@@ -34,10 +34,7 @@ class ExportFixture : public ::testing::Test {
       : Grid(3, 2),
         Exporter([this] { return std::make_unique<TRecordingWorkbook>(Book); }, &Desktop),
         FileName(Folder.File("items_acs_base.xls")) {
-    Exporter.SetGrid(&Grid);
-    Exporter.SetGridStartRow(0);
-    Exporter.SetGridStartCol(0);
-    Exporter.Options().ExportOverwrite = gridexport::TOverwriteMode::omAlways;
+    gridexport::UseWindowSettings(Exporter, Grid);
   }
 
   bool Export() { return Exporter.XLSExport(FileName); }
