@@ -40,19 +40,28 @@ void AppendUtf8(std::string& AOut, char32_t ACode) {
 
 std::u16string Utf8ToUtf16(std::string_view AText) {
   std::u16string out;
-  out.reserve(AText.size());
+  Utf8ToUtf16(AText, out);
+  return out;
+}
+
+void Utf8ToUtf16(std::string_view AText, std::u16string& AOut) {
+  AOut.clear();
+  AOut.reserve(AText.size());
   std::size_t i = 0;
   const std::size_t n = AText.size();
   while (i < n) {
     auto b0 = static_cast<std::uint8_t>(AText[i]);
     if (b0 < 0x80) {
-      out += static_cast<char16_t>(b0);
+      AOut += static_cast<char16_t>(b0);
       ++i;
       continue;
     }
-    std::size_t length = b0 >= 0xF0 && b0 <= 0xF4 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC2 && b0 < 0xE0 ? 2 : 0;
+    std::size_t length = b0 >= 0xF0 && b0 <= 0xF4  ? 4
+                         : b0 >= 0xE0              ? 3
+                         : b0 >= 0xC2 && b0 < 0xE0 ? 2
+                                                   : 0;
     if (length == 0 || i + length > n) {
-      out += kReplacement;
+      AOut += kReplacement;
       ++i;
       continue;
     }
@@ -71,14 +80,13 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
                   (length == 4 && (code < 0x10000 || code > 0x10FFFF))))
       valid = false;
     if (!valid) {
-      out += kReplacement;
+      AOut += kReplacement;
       ++i;
       continue;
     }
-    AppendCodePoint(out, code);
+    AppendCodePoint(AOut, code);
     i += length;
   }
-  return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view AText) {

@@ -9,6 +9,8 @@ namespace base {
 
 // Invalid UTF-8 sequences become U+FFFD, one per offending byte.
 std::u16string Utf8ToUtf16(std::string_view AText);
+// The same into AOut, replacing its content and reusing its storage.
+void Utf8ToUtf16(std::string_view AText, std::u16string& AOut);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view AText);
 

@@ -1,0 +1,28 @@
+// The text clean-ups a cell text goes through on its way into a sheet: line breaks, the HTML
+// line-break tag, HTML tags and the few entities the grid's HTML cells use. Each works in place
+// and leaves a text without the things it looks for untouched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace gridexport {
+
+// CR LF becomes LF, and a CR not followed by LF becomes LF.
+void NormaliseLineBreaks(std::u16string& AText);
+
+// Every "<br>" in any letter case becomes CR LF.
+void ReplaceBrTags(std::u16string& AText);
+
+// "<BR>" and "<HR>" in any letter case become CR LF; then every piece from a "<" to the next
+// ">" goes, the text around it stays (a "<" without a ">" after it is kept).
+void StripHtmlTags(std::u16string& AText);
+
+// "&nbsp;" becomes a space, then "&amp;" becomes "&", then "&quot;" a double quote, each
+// everywhere and in any letter case.
+void ReplaceHtmlEntities(std::u16string& AText);
+
+// True when AText holds ANeedle, compared with ASCII letters in any case (ANeedle in lower case).
+bool ContainsIgnoringCase(std::u16string_view AText, std::u16string_view ANeedle) noexcept;
+
+}  // namespace gridexport
