@@ -1,37 +1,15 @@
 // The grid model at the size of a large export: 65,535 rows x 20 columns of census-like texts
 // filled row by row and read back cell by cell, and a full 65,536 x 256 grid. Every allocation
-// of the program is counted, so the benchmarks report the bytes the grid holds.
+// is counted, so the benchmarks report the bytes the grid holds.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "counting_allocator.h"
 #include "grid/spread_grid.h"
 
 namespace {
-
-std::atomic<std::int64_t> GBytesInUse{0};
-
-// Each block carries its size in front so that delete can count it off.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
-
-void* Allocate(std::size_t ASize) {
-  void* block = std::malloc(ASize + kHeader);
-  if (block == nullptr) throw std::bad_alloc();
-  *static_cast<std::size_t*>(block) = ASize;
-  GBytesInUse += static_cast<std::int64_t>(ASize);
-  return static_cast<char*>(block) + kHeader;
-}
-
-void Release(void* APointer) noexcept {
-  if (APointer == nullptr) return;
-  void* block = static_cast<char*>(APointer) - kHeader;
-  GBytesInUse -= static_cast<std::int64_t>(*static_cast<std::size_t*>(block));
-  std::free(block);
-}
 
 // A census sheet: a name per row, geography codes, many repeated markers and counts.
 std::vector<std::string> RowTexts(int ARow, int ACols) {
@@ -57,7 +35,7 @@ void FillAndReadBack(benchmark::State& AState, int ARows, int ACols) {
   rows.reserve(256);
   for (int row = 0; row < 256; ++row) rows.push_back(RowTexts(row, ACols));
   for (auto _ : AState) {
-    std::int64_t before = GBytesInUse;
+    std::int64_t before = bench::BytesInUse();
     grid::TSpreadGrid grid(ACols, 1);
     for (int row = 0; row < ARows; ++row) {
       const auto& texts = rows[static_cast<std::size_t>(row % 256)];
@@ -65,7 +43,7 @@ void FillAndReadBack(benchmark::State& AState, int ARows, int ACols) {
         grid.SetCells(col, row, texts[static_cast<std::size_t>(col)]);
     }
     grid.SetRowCount(ARows);
-    std::int64_t held = GBytesInUse - before;
+    std::int64_t held = bench::BytesInUse() - before;
     std::size_t characters = 0;
     for (int row = 0; row < grid.RowCount(); ++row)
       for (int col = 0; col < grid.ColCount(); ++col) characters += grid.Cells(col, row).size();
@@ -87,22 +65,3 @@ void FullSheet(benchmark::State& AState) {
 BENCHMARK(FullSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-void* operator new(std::size_t ASize) {
-  return Allocate(ASize);
-}
-void* operator new[](std::size_t ASize) {
-  return Allocate(ASize);
-}
-void operator delete(void* APointer) noexcept {
-  Release(APointer);
-}
-void operator delete[](void* APointer) noexcept {
-  Release(APointer);
-}
-void operator delete(void* APointer, std::size_t) noexcept {
-  Release(APointer);
-}
-void operator delete[](void* APointer, std::size_t) noexcept {
-  Release(APointer);
-}
