@@ -1,12 +1,14 @@
 // The grid model at the size of a large export: 65,535 rows x 20 columns of census-like texts
-// filled row by row and read back cell by cell, and a full 65,536 x 256 grid. Every allocation
-// is counted, so the benchmarks report the bytes the grid holds.
+// filled row by row and read back cell by cell, the same read from a CSV file's bytes, and a
+// full 65,536 x 256 grid. Every allocation is counted, so the benchmarks report the bytes the
+// grid holds.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "counting_allocator.h"
+#include "frontend/csv_reader.h"
 #include "grid/spread_grid.h"
 
 namespace {
@@ -63,5 +65,32 @@ void FullSheet(benchmark::State& AState) {
   FillAndReadBack(AState, 65536, 256);
 }
 BENCHMARK(FullSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The CSV text of the census sheet, names quoted for their commas.
+std::string CensusCsv() {
+  std::string csv;
+  for (int row = 0; row < 65535; ++row) {
+    std::vector<std::string> texts = RowTexts(row, 20);
+    for (std::size_t col = 0; col < texts.size(); ++col) {
+      if (col > 0) csv += ',';
+      csv += col == 0 ? '"' + texts[col] + '"' : texts[col];
+    }
+    csv += "\r\n";
+  }
+  return csv;
+}
+
+void CensusCsvRead(benchmark::State& AState) {
+  const std::string csv = CensusCsv();
+  for (auto _ : AState) {
+    std::int64_t before = bench::BytesInUse();
+    grid::TSpreadGrid grid = frontend::ReadCsvGrid(csv);
+    std::int64_t held = bench::BytesInUse() - before;
+    benchmark::DoNotOptimize(grid.RowCount());
+    AState.counters["MiB_held"] = static_cast<double>(held) / (1024.0 * 1024.0);
+    AState.counters["csv_MiB"] = static_cast<double>(csv.size()) / (1024.0 * 1024.0);
+  }
+}
+BENCHMARK(CensusCsvRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,7 +20,7 @@ struct TNegativePattern {
 
 using enum TPiece;
 
-// By NegCurrFormat 0..15, each shown as the amount -1 with the symbol $ looks.
+// By NegCurrFormat 0..15; the comments show how -1 looks with the symbol $.
 constexpr std::array<TNegativePattern, 16> kNegativePatterns = {{
     {true, {Open, Symbol, Number, Close}, 4},         // 0  ($1)
     {false, {Minus, Symbol, Number}, 3},              // 1  -$1

@@ -7,19 +7,19 @@
 // format description Fm or, without one, from the format of the cell's current XF:
 //
 //   TTypedText typed = TypeText(Text, base::UserLocaleSettings(), DateFormat, TimeFormat);
-//   int xf = -1;                                       // no format given
 //   if (typed.Kind == TTypedKind::Number) {
-//     TTabrixFormat base = Fm ? *Fm : FormatList[CellFormat[aRow, aCol]];
+//     TTabrixFormat base = Fm ? *Fm : FormatList[CellFormat[aRow, aCol]];  // XF 0 for no cell
 //     if (typed.FormatChange != TFormatChange::Keep) base.Format = typed.NumberFormat();
 //     SetCellValueX(aRow, aCol, typed.Number, AddFormat(base));
 //   } else {
-//     if (Fm) xf = AddFormat(*Fm);
+//     int xf = Fm ? AddFormat(*Fm) : -1;               // -1: no format given
 //     if (typed.Kind == TTypedKind::Boolean) SetCellValue(aRow, aCol, typed.Boolean, xf);
-//     else SetCellValue(aRow, aCol, Text, xf);          // untrimmed; empty leaves no value
+//     else SetCellValue(aRow, aCol, Text, xf);         // untrimmed; empty leaves no value
 //   }
 //
-// Deciding is a pure function of its arguments and takes no heap memory for plain numbers,
-// percentages, scientific numbers, Booleans and texts that stay text.
+// Deciding is a pure function of its arguments. It takes no heap memory for plain numbers,
+// percentages, scientific numbers, Booleans and texts that stay text (short of numbers written
+// with more than 64 characters); currency amounts and dates allocate their format text.
 #pragma once
 
 #include <cstdint>
