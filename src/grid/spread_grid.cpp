@@ -1,6 +1,7 @@
 #include "grid/spread_grid.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "base/exception.h"
 
@@ -19,6 +20,22 @@ void CheckIndex(int AIndex) {
 const TCellStyle& DefaultStyle() {
   static const TCellStyle style;
   return style;
+}
+
+// The first entry of AItems (sorted by AIndexOf, no repeats) whose index is AIndex or more.
+// Where the entries run without gaps from the first one, the entry of AIndex sits at AIndex
+// minus the first index, which is checked before searching.
+template <class TItems, class TIndexOf>
+auto LowerBound(TItems& AItems, int AIndex, TIndexOf AIndexOf) {
+  if (!AItems.empty()) {
+    std::int64_t guess = std::int64_t{AIndex} - AItems.front().*AIndexOf;
+    if (guess >= 0 && guess < static_cast<std::int64_t>(AItems.size()) &&
+        AItems[static_cast<std::size_t>(guess)].*AIndexOf == AIndex)
+      return AItems.begin() + guess;
+    if (AItems.back().*AIndexOf < AIndex) return AItems.end();
+  }
+  return std::lower_bound(AItems.begin(), AItems.end(), AIndex,
+                          [&](const auto& AItem, int AValue) { return AItem.*AIndexOf < AValue; });
 }
 
 }  // namespace
@@ -46,17 +63,48 @@ void TSpreadGrid::SetFixedRows(int ACount) {
   FFixedRows = std::clamp(ACount, 0, FRowCount - 1);
 }
 
+const TSpreadGrid::TTextRow* TSpreadGrid::FindRow(int ARow) const noexcept {
+  auto row = LowerBound(FTextRows, ARow, &TTextRow::Row);
+  return row != FTextRows.end() && row->Row == ARow ? &*row : nullptr;
+}
+
+TSpreadGrid::TTextRow& TSpreadGrid::RowToWrite(int ARow) {
+  auto row = LowerBound(FTextRows, ARow, &TTextRow::Row);
+  if (row != FTextRows.end() && row->Row == ARow) return *row;
+  return *FTextRows.insert(row, TTextRow{ARow, {}});
+}
+
 std::string TSpreadGrid::Cells(int ACol, int ARow) const {
-  auto found = FTexts.find({ACol, ARow});
-  return found == FTexts.end() ? std::string() : found->second;
+  const TTextRow* row = FindRow(ARow);
+  if (row == nullptr) return {};
+  auto cell = LowerBound(row->Cells, ACol, &TTextCell::Col);
+  return cell != row->Cells.end() && cell->Col == ACol ? cell->Text : std::string();
 }
 
 void TSpreadGrid::SetCells(int ACol, int ARow, std::string AText) {
   CheckCell(ACol, ARow);
-  if (AText.empty())
-    FTexts.erase({ACol, ARow});
-  else
-    FTexts[{ACol, ARow}] = std::move(AText);
+  if (AText.empty()) {
+    auto row = LowerBound(FTextRows, ARow, &TTextRow::Row);
+    if (row == FTextRows.end() || row->Row != ARow) return;
+    auto cell = LowerBound(row->Cells, ACol, &TTextCell::Col);
+    if (cell == row->Cells.end() || cell->Col != ACol) return;
+    row->Cells.erase(cell);
+    // An emptied row gives its room back; its entry goes when a column is cleared.
+    if (row->Cells.empty()) std::vector<TTextCell>().swap(row->Cells);
+    return;
+  }
+  TTextRow& row = RowToWrite(ARow);
+  auto cell = LowerBound(row.Cells, ACol, &TTextCell::Col);
+  if (cell != row.Cells.end() && cell->Col == ACol) {
+    cell->Text = std::move(AText);
+    return;
+  }
+  // A new row is usually filled across the grid's width: room for that at once.
+  if (row.Cells.empty() && ACol < FColCount) {
+    row.Cells.reserve(static_cast<std::size_t>(FColCount - ACol));
+    cell = row.Cells.begin();
+  }
+  row.Cells.insert(cell, TTextCell{ACol, std::move(AText)});
 }
 
 TGridColumn TSpreadGrid::Cols(int ACol) {
@@ -65,7 +113,12 @@ TGridColumn TSpreadGrid::Cols(int ACol) {
 }
 
 void TSpreadGrid::ClearColumn(int ACol) {
-  FTexts.erase(FTexts.lower_bound({ACol, 0}), FTexts.lower_bound({ACol, FRowCount}));
+  for (TTextRow& row : FTextRows) {
+    if (row.Row >= FRowCount) break;
+    auto cell = LowerBound(row.Cells, ACol, &TTextCell::Col);
+    if (cell != row.Cells.end() && cell->Col == ACol) row.Cells.erase(cell);
+  }
+  std::erase_if(FTextRows, [](const TTextRow& ARow) { return ARow.Cells.empty(); });
 }
 
 int TSpreadGrid::RowHeight(int ARow) const {

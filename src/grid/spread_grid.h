@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "grid/cell_style.h"
 
@@ -96,16 +97,30 @@ class TSpreadGrid {
 
  private:
   friend class TGridColumn;
-  using TCellKey = std::pair<int, int>;  // column, row: a column's cells are adjacent
+  using TCellKey = std::pair<int, int>;  // column, row
 
+  // Texts are kept per row, in rows and cells sorted by their index and holding only what was
+  // set: a grid filled from the top left finds a cell by its index directly, and a text far
+  // beyond the counts costs one entry, not a dense block up to it.
+  struct TTextCell {
+    int Col;
+    std::string Text;
+  };
+  struct TTextRow {
+    int Row;
+    std::vector<TTextCell> Cells;
+  };
+
+  const TTextRow* FindRow(int ARow) const noexcept;
+  TTextRow& RowToWrite(int ARow);
   void ClearColumn(int ACol);
 
   int FColCount;
   int FRowCount;
   int FFixedCols = 0;
   int FFixedRows = 0;
-  std::map<TCellKey, std::string> FTexts;
-  std::map<TCellKey, TCellStyle> FStyles;
+  std::vector<TTextRow> FTextRows;
+  std::map<TCellKey, TCellStyle> FStyles;  // only cells whose style was asked for
   std::map<int, int> FRowHeights;
   std::map<int, int> FColWidths;
   std::set<int> FHiddenRows;

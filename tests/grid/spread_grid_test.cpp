@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+
 #include "base/exception.h"
 
 namespace {
@@ -40,6 +46,60 @@ TEST(SpreadGrid, ClearingAColumnBlanksOnlyRowsInsideTheGrid) {
   EXPECT_EQ(grid.Cells(1, 4), "b4");
   EXPECT_EQ(grid.Cells(1, 5), "b5");
   EXPECT_EQ(grid.Cells(2, 0), "c0");  // other columns untouched
+}
+
+TEST(SpreadGrid, CellsFarBeyondTheCountsCostOneEntry) {
+  TSpreadGrid grid(3, 3);
+  grid.SetCells(INT_MAX, INT_MAX, "corner");
+  grid.SetCells(2, INT_MAX - 1, "below");
+  grid.SetCells(1, 1, "inside");
+  EXPECT_EQ(grid.Cells(INT_MAX, INT_MAX), "corner");
+  EXPECT_EQ(grid.Cells(2, INT_MAX - 1), "below");
+  EXPECT_EQ(grid.Cells(1, 1), "inside");
+  EXPECT_EQ(grid.Cells(INT_MAX - 1, INT_MAX), "");
+}
+
+// Texts set, replaced and blanked in any order, with columns cleared and the row count moving,
+// read back as a plain map of the same operations has them.
+TEST(SpreadGrid, KeepsTextsAsAPlainMapWouldUnderRandomEdits) {
+  std::mt19937 random(20240611);
+  auto below = [&](int ALimit) {
+    return static_cast<int>(random() % static_cast<unsigned>(ALimit));
+  };
+  TSpreadGrid grid(6, 8);
+  std::map<std::pair<int, int>, std::string> model;  // column, row
+  for (int step = 0; step < 20000; ++step) {
+    int col = below(9);
+    int row = below(14);
+    switch (below(10)) {
+      case 0:
+        grid.Cols(col).Clear();
+        std::erase_if(model, [&](const auto& AEntry) {
+          return AEntry.first.first == col && AEntry.first.second < grid.RowCount();
+        });
+        break;
+      case 1:
+        grid.SetRowCount(below(14));
+        break;
+      case 2:
+      case 3:
+        grid.SetCells(col, row, "");
+        model.erase({col, row});
+        break;
+      default: {
+        std::string text = std::to_string(step);
+        grid.SetCells(col, row, text);
+        model[{col, row}] = text;
+      }
+    }
+    if (step % 1000 == 0 || step == 19999)
+      for (int r = 0; r < 14; ++r)
+        for (int c = 0; c < 9; ++c) {
+          auto found = model.find({c, r});
+          ASSERT_EQ(grid.Cells(c, r), found == model.end() ? "" : found->second)
+              << "step " << step << ", cell " << c << "," << r;
+        }
+  }
 }
 
 TEST(SpreadGrid, NewCellsHaveTheDefaultLook) {

@@ -1,0 +1,183 @@
+#include "frontend/csv_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "base/exception.h"
+#include "base/file_error.h"
+#include "frontend/text_file.h"
+
+namespace frontend {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The offset of the first byte that does not start a well-formed UTF-8 sequence (no overlong
+// forms, surrogates or code points above U+10FFFF), or npos.
+std::size_t FirstNonUtf8(std::string_view AText) noexcept {
+  std::size_t i = 0;
+  while (i < AText.size()) {
+    auto lead = static_cast<unsigned char>(AText[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint32_t codePoint = 0;
+    std::uint32_t smallest = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      codePoint = lead & 0x1Fu;
+      smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      codePoint = lead & 0x0Fu;
+      smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      codePoint = lead & 0x07u;
+      smallest = 0x10000;
+    } else {
+      return i;
+    }
+    if (length > AText.size() - i) return i;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(AText[i + k]);
+      if ((next & 0xC0) != 0x80) return i;
+      codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    if (codePoint < smallest || codePoint > 0x10FFFF ||
+        (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+      return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+class TCsvReader {
+ public:
+  explicit TCsvReader(std::string_view ACsv) : FText(ACsv) {}
+
+  grid::TSpreadGrid Read() {
+    grid::TSpreadGrid grid(1, 1);
+    std::int64_t rows = 0;
+    std::int64_t widest = 0;
+    while (FPos < FText.size()) {
+      CheckCount(rows);
+      std::int64_t fields = ReadRow(grid, static_cast<int>(rows));
+      ++rows;
+      // Later rows take room for the grid's width at once.
+      if (fields > widest) {
+        widest = fields;
+        grid.SetColCount(static_cast<int>(widest));
+      }
+    }
+    grid.SetRowCount(static_cast<int>(rows));
+    return grid;
+  }
+
+ private:
+  // Reads the fields of one row into row ARow, and its line end; gives the number of fields.
+  std::int64_t ReadRow(grid::TSpreadGrid& AGrid, int ARow) {
+    std::int64_t col = 0;
+    for (;;) {
+      CheckCount(col);
+      std::string field = AtQuote() ? ReadQuotedField() : ReadPlainField();
+      AGrid.SetCells(static_cast<int>(col), ARow, std::move(field));
+      ++col;
+      if (FPos < FText.size() && FText[FPos] == ',') {
+        ++FPos;
+        continue;
+      }
+      if (FPos < FText.size()) {  // at CR LF or LF
+        FPos += FText[FPos] == '\r' ? 2 : 1;
+        ++FLine;
+      }
+      return col;
+    }
+  }
+
+  bool AtQuote() const noexcept { return FPos < FText.size() && FText[FPos] == '"'; }
+
+  // At a line end: LF or CR LF.
+  bool AtLineEnd() const noexcept {
+    return FText[FPos] == '\n' ||
+           (FText[FPos] == '\r' && FPos + 1 < FText.size() && FText[FPos + 1] == '\n');
+  }
+
+  // Up to the next comma or line end; lone CRs dropped.
+  std::string ReadPlainField() {
+    std::size_t start = FPos;
+    bool hasCr = false;
+    for (; FPos < FText.size() && FText[FPos] != ',' && !AtLineEnd(); ++FPos) {
+      if (FText[FPos] == '"') base::Raise(base::TMessage::CsvQuoteInsideField, {FLine});
+      hasCr |= FText[FPos] == '\r';
+    }
+    std::string field(FText.substr(start, FPos - start));
+    if (hasCr) std::erase(field, '\r');
+    return field;
+  }
+
+  std::string ReadQuotedField() {
+    std::int64_t firstLine = FLine;
+    std::string field;
+    ++FPos;
+    for (;;) {
+      if (FPos >= FText.size()) base::Raise(base::TMessage::CsvQuotedFieldNotClosed, {firstLine});
+      char c = FText[FPos++];
+      if (c == '"') {
+        if (FPos < FText.size() && FText[FPos] == '"') {
+          field += '"';
+          ++FPos;
+          continue;
+        }
+        break;
+      }
+      if (c == '\n') ++FLine;
+      field += c;
+    }
+    while (FPos < FText.size() && FText[FPos] == '\r' && !AtLineEnd()) ++FPos;
+    if (FPos < FText.size() && FText[FPos] != ',' && !AtLineEnd())
+      base::Raise(base::TMessage::CsvTextAfterQuotedField, {FLine});
+    return field;
+  }
+
+  void CheckCount(std::int64_t ACount) const {
+    if (ACount >= INT_MAX) base::Raise(base::TMessage::CsvTooLarge, {FLine, INT_MAX});
+  }
+
+  std::string_view FText;
+  std::size_t FPos = 0;
+  std::int64_t FLine = 1;
+};
+
+}  // namespace
+
+grid::TSpreadGrid ReadCsvGrid(std::string_view ACsv) {
+  if (ACsv.starts_with(kByteOrderMark)) ACsv.remove_prefix(kByteOrderMark.size());
+  if (std::size_t bad = FirstNonUtf8(ACsv); bad != std::string_view::npos) {
+    auto line = 1 + std::count(ACsv.begin(), ACsv.begin() + static_cast<std::ptrdiff_t>(bad), '\n');
+    base::Raise(base::TMessage::CsvNotUtf8, {line});
+  }
+  return TCsvReader(ACsv).Read();
+}
+
+grid::TSpreadGrid ReadCsvFile(const std::string& AFileName) {
+  CheckFileNameLength(AFileName);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(AFileName.c_str(), "rb"),
+                                                       &std::fclose);
+  if (file == nullptr) base::RaiseFileError(OpenErrorCode(errno, AFileName));
+  std::string bytes;
+  char buffer[1 << 16];
+  for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+    bytes.append(buffer, count);
+  if (std::ferror(file.get())) base::RaiseFileErrorFromErrno(errno);
+  return ReadCsvGrid(bytes);
+}
+
+}  // namespace frontend
