@@ -12,6 +12,7 @@
 #include "container/ole2_file.h"
 #include "engine/template/empty_workbook.h"
 #include "support/temp_dir.h"
+#include "support/workbook_streams.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TRun RunCommand(const std::string& ACommand) {
 
 void WriteFile(const std::string& AName, std::span<const std::uint8_t> ABytes) {
   std::ofstream out(AName, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(ABytes.data()), static_cast<std::streamsize>(ABytes.size()));
+  out.write(reinterpret_cast<const char*>(ABytes.data()),
+            static_cast<std::streamsize>(ABytes.size()));
 }
 
 // The template's own records written through a copy of its other streams: a complete
@@ -59,12 +61,21 @@ std::vector<std::uint8_t> OneSheetWorkbook() {
   return output.TakeData();
 }
 
+// The empty workbook loaded by the engine, with two blank sheets inserted, saved.
+std::vector<std::uint8_t> ThreeSheetWorkbook() {
+  auto workbook = testing_support::LoadTemplateWorkbook();
+  workbook->InsertSheets(-1, 1, 2);
+  return testing_support::SaveDocument(*workbook);
+}
+
 class WrittenFiles : public testing::TestWithParam<std::string> {
-protected:
+ protected:
   std::string Write() {
     std::string name = FDir.File(GetParam() + ".xls");
     if (GetParam() == "template")
       WriteFile(name, engine::tmpl::EmptyWorkbookBytes());
+    else if (GetParam() == "three_sheets")
+      WriteFile(name, ThreeSheetWorkbook());
     else
       WriteFile(name, OneSheetWorkbook());
     return name;
@@ -81,15 +92,19 @@ TEST_P(WrittenFiles, IndependentReadersReadThemCleanly) {
 }
 
 TEST_P(WrittenFiles, PassTheFullXlsCheck) {
-  if (!std::filesystem::exists(VEXA2_XLS_CHECK)) GTEST_SKIP() << "xls-check not found at " VEXA2_XLS_CHECK;
+  if (!std::filesystem::exists(VEXA2_XLS_CHECK))
+    GTEST_SKIP() << "xls-check not found at " VEXA2_XLS_CHECK;
   std::string file = Write();
   TRun run = RunCommand(std::string(VEXA2_XLS_CHECK) + " --strict " + file);
   if (run.ExitCode == 3) GTEST_SKIP() << run.Output;
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WrittenFiles, testing::Values("template", "one_sheet_workbook"));
+INSTANTIATE_TEST_SUITE_P(Files, WrittenFiles,
+                         testing::Values("template", "one_sheet_workbook", "three_sheets"));
 
-TEST(WrittenFilesSize, OneSheetWorkbookIs14336Bytes) { EXPECT_EQ(OneSheetWorkbook().size(), 14336u); }
+TEST(WrittenFilesSize, OneSheetWorkbookIs14336Bytes) {
+  EXPECT_EQ(OneSheetWorkbook().size(), 14336u);
+}
 
 }  // namespace
