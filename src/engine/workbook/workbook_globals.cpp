@@ -1,5 +1,7 @@
 #include "engine/workbook/workbook_globals.h"
 
+#include <algorithm>
+
 #include "base/exception.h"
 #include "engine/biff/record_ids.h"
 #include "engine/strings/string_records.h"
@@ -188,6 +190,11 @@ void TWorkbookGlobals::DeleteSheets(std::size_t ASheetIndex, int ASheetCount) {
   if (FHasMacro) base::Raise(base::TMessage::CantDeleteSheetWithMacros);
   for (int i = 0; i < ASheetCount && ASheetIndex < FBoundSheets.Count(); ++i)
     FBoundSheets.DeleteSheet(ASheetIndex);
+}
+
+void TWorkbookGlobals::CheckInternalNames(std::uint32_t AOptionFlags) {
+  constexpr std::uint32_t kBuiltInName = 0x0020;
+  if (AOptionFlags & kBuiltInName) DeleteCountry();
 }
 
 void TWorkbookGlobals::DeleteCountry() {

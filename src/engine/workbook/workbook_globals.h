@@ -96,8 +96,19 @@ class TWorkbookGlobals final : public TBaseSection {
   // Deletes ASheetCount directory records from ASheetIndex on; a workbook with a macro project
   // refuses with "Can't delete a sheet on a file containing macros".
   void DeleteSheets(std::size_t ASheetIndex, int ASheetCount);
+  // A built-in name (option bit 0x20) was added: the COUNTRY record goes (DeleteCountry).
+  void CheckInternalNames(std::uint32_t AOptionFlags);
   // Deletes the last COUNTRY record of the other records, if any.
   void DeleteCountry();
+
+  // Palette position AIndex, 1..56; writing the first colour gives the workbook its PALETTE
+  // record.
+  std::uint32_t ColorPalette(int AIndex) const {
+    return records::GetColorPalette(FPalette, AIndex);
+  }
+  void SetColorPalette(int AIndex, std::uint32_t AValue) {
+    records::SetColorPalette(FPalette, FMiscRecords, AIndex, AValue);
+  }
 
   void Clear() override;
   std::int64_t TotalSize() override;

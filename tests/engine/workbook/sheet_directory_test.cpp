@@ -182,7 +182,7 @@ TEST(SheetOperations, VisibilityChangesOnlyItsBits) {
   EXPECT_EQ(globals.SheetOptionFlags(0), 0x0201);
 }
 
-TEST(SheetOperations, DeleteCountryRemovesTheLastCountryRecord) {
+TEST(SheetOperations, ABuiltInNameRemovesTheLastCountryRecord) {
   auto records = testing_support::TemplateRecords();
   auto country =
       std::find_if(records.begin(), records.end(), [](auto& r) { return r.Id == rid::Country; });
@@ -196,9 +196,11 @@ TEST(SheetOperations, DeleteCountryRemovesTheLastCountryRecord) {
         found.push_back(base::ToHex(globals.MiscRecords()[i]->Data()));
     return found;
   };
-  globals.DeleteCountry();
+  globals.CheckInternalNames(0x0000);
+  EXPECT_EQ(countries().size(), 2u) << "not a built-in name";
+  globals.CheckInternalNames(0x0020);
   EXPECT_EQ(countries(), std::vector<std::string>{"07 00 07 00"});
-  globals.DeleteCountry();
+  globals.CheckInternalNames(0x0020);
   EXPECT_TRUE(countries().empty());
   globals.DeleteCountry();
   EXPECT_NO_THROW(testing_support::SaveWorkbook(*workbook));
