@@ -92,7 +92,8 @@ class TNameRecord final : public biff::TConcreteRecord<TNameRecord> {
 };
 
 // The globals' NAME records in file order; the position of a name + 1 is its number in
-// formulas (ptgName).
+// formulas (ptgName). The globals load each NAME record with Add as they read it, count the
+// list with TotalSize and write it with SaveToStream (the list's own operations).
 class TNameRecordList final : public biff::TRecordList<TNameRecord>, public IDefinedNames {
  public:
   int Count() const override { return static_cast<int>(TRecordList::Count()); }
