@@ -200,20 +200,48 @@ void TCells::VisitSaved(const TUsedRange& ARange, TVisitor& AVisitor) {
   }
 }
 
-std::int64_t TCells::FixTotalSize(bool ANeedsRecalc) {
+TUsedRange TCells::UsedRangeIn(const biff::TXlsCellRange& ACellRange) {
+  TUsedRange range = UsedRange();
+  range.Top = std::max(range.Top, ACellRange.Top);
+  range.Bottom = std::min(range.Bottom, ACellRange.Bottom);
+  range.Left = std::max(range.Left, ACellRange.Left);
+  range.Right = std::min(range.Right, ACellRange.Right);
+  if (range.Right < range.Left || range.Bottom < range.Top) {
+    range.Bottom = range.Top - 1;
+    range.Right = range.Left;
+  }
+  return range;
+}
+
+std::int64_t TCells::SavedSize(const TUsedRange& ARange, bool ANeedsRecalc) {
   TSizeVisitor sizes(ANeedsRecalc);
-  VisitSaved(UsedRange(), sizes);
+  VisitSaved(ARange, sizes);
   return kDimensionsSize + sizes.Size();
 }
 
+std::int64_t TCells::FixTotalSize(bool ANeedsRecalc) {
+  return SavedSize(UsedRange(), ANeedsRecalc);
+}
+
+std::int64_t TCells::TotalRangeSize(const biff::TXlsCellRange& ACellRange, bool ANeedsRecalc) {
+  return SavedSize(UsedRangeIn(ACellRange), ANeedsRecalc);
+}
+
 void TCells::SaveToStream(biff::TRecordSink& AStream) {
-  const TUsedRange range = UsedRange();
+  Save(AStream, UsedRange());
+}
+
+void TCells::SaveRangeToStream(biff::TRecordSink& AStream, const biff::TXlsCellRange& ACellRange) {
+  Save(AStream, UsedRangeIn(ACellRange));
+}
+
+void TCells::Save(biff::TRecordSink& AStream, const TUsedRange& ARange) {
   auto dimensions = TDimensionsRecord::CreateFromData(
-      {static_cast<std::uint32_t>(range.Top), static_cast<std::uint32_t>(range.Bottom + 1),
-       static_cast<std::uint16_t>(range.Left), static_cast<std::uint16_t>(range.Right + 1), 0});
+      {static_cast<std::uint32_t>(ARange.Top), static_cast<std::uint32_t>(ARange.Bottom + 1),
+       static_cast<std::uint16_t>(ARange.Left), static_cast<std::uint16_t>(ARange.Right + 1), 0});
   biff::SaveRecordChecked(*dimensions, AStream);
   TWriteVisitor writer(AStream);
-  VisitSaved(range, writer);
+  VisitSaved(ARange, writer);
 }
 
 void TCells::Clear() noexcept {

@@ -59,6 +59,9 @@ class TCells {
   std::int64_t FixTotalSize(bool ANeedsRecalc);
   std::int64_t TotalSize() { return FixTotalSize(false); }
   void SaveToStream(biff::TRecordSink& AStream);
+  // The same for the rows and cells inside ACellRange only (a copy of a block of cells).
+  std::int64_t TotalRangeSize(const biff::TXlsCellRange& ACellRange, bool ANeedsRecalc);
+  void SaveRangeToStream(biff::TRecordSink& AStream, const biff::TXlsCellRange& ACellRange);
 
   void Clear() noexcept;
   // Appends copies of AOther's rows and cells (this is empty).
@@ -87,6 +90,9 @@ class TCells {
  private:
   template <class TVisitor>
   void VisitSaved(const TUsedRange& ARange, TVisitor& AVisitor);
+  TUsedRange UsedRangeIn(const biff::TXlsCellRange& ACellRange);
+  std::int64_t SavedSize(const TUsedRange& ARange, bool ANeedsRecalc);
+  void Save(biff::TRecordSink& AStream, const TUsedRange& ARange);
   std::size_t RowCount() const noexcept { return std::max(FRowList.Count(), FCellList.Count()); }
   bool RowUsed(std::size_t ARow) const;
   // A ROW record's span set to its cells, or 0 and 0 without cells.

@@ -29,6 +29,13 @@ std::unique_ptr<T> RecordAs(std::unique_ptr<biff::TBaseRecord> ARecord) {
   return std::unique_ptr<T>(record);
 }
 
+template <class T>
+T& RecordRef(biff::TBaseRecord& ARecord) {
+  T* record = dynamic_cast<T*>(&ARecord);
+  if (!record) base::Raise(base::TMessage::ErrorReadingRecords);
+  return *record;
+}
+
 class TBaseSection {
  public:
   TBaseSection() = default;

@@ -115,6 +115,11 @@ void TSheetNameList::Rename(std::u16string_view AOldName, std::u16string_view AN
   Add(ANewName);
 }
 
+std::u16string TBoundSheetList::SheetName(int ASheet) const {
+  if (ASheet < 0 || ASheet >= SheetCount()) return {};
+  return FBoundSheets.SheetName(static_cast<std::size_t>(ASheet));
+}
+
 void TBoundSheetList::Add(std::unique_ptr<TBoundSheetRecord> ARecord) {
   FSheetNames.Add(ARecord->SheetName());
   FBoundSheets.Add(std::move(ARecord));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/biff/record_lists.h"
+#include "engine/formulas/formula_context.h"
 #include "engine/workbook/section_records.h"
 
 namespace engine::workbook {
@@ -66,12 +67,15 @@ class TSheetNameList {
   std::vector<TWideContainer> FNames;
 };
 
-class TBoundSheetList {
+class TBoundSheetList final : public formulas::ISheetNames {
  public:
   TBoundSheetRecordList& BoundSheets() noexcept { return FBoundSheets; }
   const TBoundSheetRecordList& BoundSheets() const noexcept { return FBoundSheets; }
   const TSheetNameList& SheetNames() const noexcept { return FSheetNames; }
   std::size_t Count() const noexcept { return FBoundSheets.Count(); }
+  // The directory as formulas and names see it.
+  int SheetCount() const override { return static_cast<int>(Count()); }
+  std::u16string SheetName(int ASheet) const override;
 
   // A directory record read from a file: its name must not be in use.
   void Add(std::unique_ptr<TBoundSheetRecord> ARecord);

@@ -83,10 +83,8 @@ std::unique_ptr<TTemplateRecord> TTemplateRecord::CreateNew() {
   return std::make_unique<TTemplateRecord>(biff::rid::Template, biff::TRecordData());
 }
 
-TCodeNameRecord::TCodeNameRecord(std::uint16_t AId, biff::TRecordData AData)
-    : TConcreteRecord(AId, std::move(AData)) {
-  if (DataSize() < 3) base::Raise(base::TMessage::ErrorReadingRecords);
-  FName = ReadName(*this, 0, 2);
+std::u16string TCodeNameRecord::Name() const {
+  return ReadName(*this, 0, 2);
 }
 
 std::unique_ptr<TCodeNameRecord> TCodeNameRecord::CreateNew(std::u16string_view AName) {

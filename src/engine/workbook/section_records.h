@@ -82,19 +82,16 @@ class TObProjRecord final : public biff::TConcreteRecord<TObProjRecord> {
 };
 
 // CODENAME (0x01BA): the code name of the workbook or of a sheet, the name its macros know it
-// by.
+// by. Kept as read; the name is read when asked for.
 //   off  size  field
 //   0    var   the name: 2-byte character count, option byte, characters
-// A body that does not hold a name is refused with "Error reading Excel records. File invalid".
 class TCodeNameRecord final : public biff::TConcreteRecord<TCodeNameRecord> {
  public:
-  TCodeNameRecord(std::uint16_t AId, biff::TRecordData AData);
+  using TConcreteRecord::TConcreteRecord;
   static std::unique_ptr<TCodeNameRecord> CreateNew(std::u16string_view AName);
 
-  const std::u16string& Name() const noexcept { return FName; }
-
- private:
-  std::u16string FName;
+  // Raises "Error reading record" for a body that does not hold a name.
+  std::u16string Name() const;
 };
 
 }  // namespace engine::workbook

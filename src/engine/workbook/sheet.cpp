@@ -2,14 +2,8 @@
 
 namespace engine::workbook {
 
-TDimensionsRec TDimensionsRec::FromRecord(const biff::TBaseRecord& ARecord) {
-  TDimensionsRec dim;
-  dim.FirstRow = ARecord.GetCardinal(0);
-  dim.LastRow = ARecord.GetCardinal(4);
-  dim.FirstCol = ARecord.GetWord(8);
-  dim.LastCol = ARecord.GetWord(10);
-  if (ARecord.DataSize() >= 14) dim.Extra = ARecord.GetWord(12);
-  return dim;
+void TSheet::TakeDimensions(biff::TBaseRecord& ARecord) {
+  FOriginalDimensions = RecordRef<records::TDimensionsRecord>(ARecord).Dimensions();
 }
 
 std::u16string TSheet::CodeName() const {

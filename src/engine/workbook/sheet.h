@@ -10,29 +10,13 @@
 #include <string_view>
 
 #include "engine/biff/record_lists.h"
+#include "engine/records/row_records.h"
 #include "engine/records/sheet_settings.h"
 #include "engine/workbook/base_section.h"
 
 namespace engine::workbook {
 
 class TWorkbookGlobals;
-
-// The used range as a DIMENSIONS record gives it.
-//   off  size  field
-//   0    4     first row
-//   4    4     last row + 1
-//   8    2     first column
-//   10   2     last column + 1
-//   12   2     reserved
-struct TDimensionsRec {
-  std::uint32_t FirstRow = 0;
-  std::uint32_t LastRow = 0;
-  std::uint16_t FirstCol = 0;
-  std::uint16_t LastCol = 0;
-  std::uint16_t Extra = 0;
-
-  static TDimensionsRec FromRecord(const biff::TBaseRecord& ARecord);
-};
 
 class TSheet : public TBaseSection {
  public:
@@ -53,7 +37,10 @@ class TSheet : public TBaseSection {
   std::u16string CodeName() const;
   void SetCodeName(std::u16string_view AName);
   bool HasCodeName() const noexcept { return FCodeName != nullptr; }
-  const TDimensionsRec& OriginalDimensions() const noexcept { return FOriginalDimensions; }
+  // What the DIMENSIONS record read said; never written back.
+  virtual const records::TDimensionsRec& OriginalDimensions() const noexcept {
+    return FOriginalDimensions;
+  }
 
   void Clear() override;
   std::int64_t TotalSize() override;
@@ -86,9 +73,7 @@ class TSheet : public TBaseSection {
   // The parts every kind of sheet copies: BOF and EOF.
   void CopySectionTo(TSheet& ACopy) const;
   // A DIMENSIONS record read: remembered, then freed by the caller.
-  void TakeDimensions(const biff::TBaseRecord& ARecord) {
-    FOriginalDimensions = TDimensionsRec::FromRecord(ARecord);
-  }
+  void TakeDimensions(biff::TBaseRecord& ARecord);
   void TakeCodeName(std::unique_ptr<biff::TBaseRecord> ARecord);
   // The EOF record read: CONTINUE records after it are dropped.
   void TakeEOF(std::unique_ptr<biff::TBaseRecord> ARecord);
@@ -98,7 +83,7 @@ class TSheet : public TBaseSection {
  private:
   TWorkbookGlobals* FWorkbookGlobals;  // not owned
   std::unique_ptr<TCodeNameRecord> FCodeName;
-  TDimensionsRec FOriginalDimensions;
+  records::TDimensionsRec FOriginalDimensions;
 };
 
 }  // namespace engine::workbook

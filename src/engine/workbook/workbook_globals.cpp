@@ -92,11 +92,12 @@ void TWorkbookGlobals::LoadRecord(biff::TRecordReader& AStream, biff::TRecordHea
       FSST.Load(*RecordAs<strings::TSSTRecord>(std::move(ARecord)));
       return;
     case biff::rid::SupBook:
+      return FReferences.AddSupBook(RecordAs<formulas::TSupBookRecord>(std::move(ARecord)));
     case biff::rid::ExternName:
     case biff::rid::ExternNameBiff3:
+      return FReferences.AddExternName(RecordAs<formulas::TExternNameRecord>(std::move(ARecord)));
     case biff::rid::ExternSheet:
-      FReferences.Add(std::move(ARecord));
-      return;
+      return FReferences.AddExternRef(RecordRef<formulas::TExternSheetRecord>(*ARecord));
     case biff::rid::MsoDrawingGroup:
       return FDrawingGroup.LoadFromStream(AStream, AHeader, std::move(ARecord));
     case biff::rid::Template:
@@ -181,30 +182,36 @@ void TWorkbookGlobals::SaveRangeToStream(biff::TRecordSink& AStream, int ASheetI
   SaveTail(AStream);
 }
 
-void TWorkbookGlobals::InsertSheets(int, std::size_t ABeforeSheet, std::uint16_t AOptionFlags,
-                                    std::u16string_view AName, int ASheetCount) {
+void TWorkbookGlobals::InsertSheets(int ACopyFrom, std::size_t ABeforeSheet,
+                                    std::uint16_t AOptionFlags, std::u16string_view AName,
+                                    int ASheetCount) {
+  if (ASheetCount <= 0) return;
+  const int before = static_cast<int>(ABeforeSheet);
+  // The references refuse a count they cannot hold before anything has changed.
+  FReferences.InsertSheets(before, ASheetCount);
   for (int i = 0; i < ASheetCount; ++i) FBoundSheets.InsertSheet(ABeforeSheet, AOptionFlags, AName);
+  FNames.InsertSheets(ACopyFrom, before, ASheetCount, &FReferences);
 }
 
 void TWorkbookGlobals::DeleteSheets(std::size_t ASheetIndex, int ASheetCount) {
   if (FHasMacro) base::Raise(base::TMessage::CantDeleteSheetWithMacros);
-  for (int i = 0; i < ASheetCount && ASheetIndex < FBoundSheets.Count(); ++i)
-    FBoundSheets.DeleteSheet(ASheetIndex);
+  const int count =
+      std::min(ASheetCount, static_cast<int>(FBoundSheets.Count()) - static_cast<int>(ASheetIndex));
+  if (count <= 0) return;
+  FReferences.InsertSheets(static_cast<int>(ASheetIndex), -count);
+  for (int i = 0; i < count; ++i) FBoundSheets.DeleteSheet(ASheetIndex);
+  FNames.DeleteSheets(static_cast<int>(ASheetIndex), count);
 }
 
-void TWorkbookGlobals::CheckInternalNames(std::uint32_t AOptionFlags) {
-  constexpr std::uint32_t kBuiltInName = 0x0020;
-  if (AOptionFlags & kBuiltInName) DeleteCountry();
+void TWorkbookGlobals::InsertAndCopyRowsAndCols(int ASheetNo, int ARowPos, int ARowCount,
+                                                int AColPos, int AColCount) {
+  FNames.ArrangeInsertRowsAndCols(ARowPos, ARowCount, AColPos, AColCount,
+                                  formulas::TTokenSheets{ASheetNo, -1, &FReferences, nullptr});
 }
 
-void TWorkbookGlobals::DeleteCountry() {
-  for (std::size_t i = FMiscRecords.Count(); i-- > 0;) {
-    if (FMiscRecords[i]->Id() == biff::rid::Country) {
-      FMiscRecords.Delete(i);
-      if (FPalette.InsertIndex() > i) FPalette.SetInsertIndex(FPalette.InsertIndex() - 1);
-      return;
-    }
-  }
+formulas::TNameRecord* TWorkbookGlobals::AddName(const formulas::TXlsNamedRange& ARange,
+                                                 formulas::IFormulaContext& ACellList) {
+  return formulas::AddName(FNames, FMiscRecords, ARange, FBoundSheets, ACellList);
 }
 
 }  // namespace engine::workbook

@@ -15,7 +15,11 @@
 
 #include "base/locale_settings.h"
 #include "engine/biff/record_lists.h"
-#include "engine/formulas/reference_records.h"
+#include "engine/formulas/defined_names.h"
+#include "engine/formulas/name_records.h"
+#include "engine/formulas/named_range.h"
+#include "engine/formulas/references.h"
+#include "engine/formulas/workbook_formula_context.h"
 #include "engine/records/format_lists.h"
 #include "engine/records/format_operations.h"
 #include "engine/records/workbook_palette.h"
@@ -24,10 +28,6 @@
 #include "engine/workbook/base_section.h"
 #include "engine/workbook/bound_sheets.h"
 #include "engine/workbook/drawing.h"
-
-namespace engine::formulas {
-class ISheetReferences;
-}
 
 namespace engine::workbook {
 
@@ -42,7 +42,9 @@ class TWorkbookGlobals final : public TBaseSection {
   const TBoundSheetList& BoundSheets() const noexcept { return FBoundSheets; }
   biff::TBaseRecordList& MiscRecords() noexcept { return FMiscRecords; }
   const biff::TBaseRecordList& MiscRecords() const noexcept { return FMiscRecords; }
-  biff::TRecordList<formulas::TNameRecord>& Names() noexcept { return FNames; }
+  formulas::TReferences& References() noexcept { return FReferences; }
+  formulas::TNameRecordList& Names() noexcept { return FNames; }
+  const formulas::TNameRecordList& Names() const noexcept { return FNames; }
   const TDrawingGroup& DrawingGroup() const noexcept { return FDrawingGroup; }
   records::TXFRecordList& XF() noexcept { return FXF; }
   records::TFontRecordList& Fonts() noexcept { return FFonts; }
@@ -53,7 +55,9 @@ class TWorkbookGlobals final : public TBaseSection {
   records::TWorkbookSettings& Settings() noexcept { return FSettings; }
   const records::TWorkbookSettings& Settings() const noexcept { return FSettings; }
   // The sheet references of formulas, for the walks that move them.
-  formulas::ISheetReferences* SheetReferences() noexcept { return nullptr; }
+  formulas::ISheetReferences* SheetReferences() noexcept { return &FReferences; }
+  // What the formulas of names are encoded against.
+  formulas::TWorkbookFormulaContext& FormulaContext() noexcept { return FFormulaContext; }
 
   bool HasMacro() const noexcept { return FHasMacro; }
   bool IsXltTemplate() const noexcept { return FIsXltTemplate; }
@@ -96,10 +100,29 @@ class TWorkbookGlobals final : public TBaseSection {
   // Deletes ASheetCount directory records from ASheetIndex on; a workbook with a macro project
   // refuses with "Can't delete a sheet on a file containing macros".
   void DeleteSheets(std::size_t ASheetIndex, int ASheetCount);
+  // The rows and columns of sheet ASheetNo moved: the names follow.
+  void InsertAndCopyRowsAndCols(int ASheetNo, int ARowPos, int ARowCount, int AColPos,
+                                int AColCount);
+  void DeleteRowsAndCols(int ASheetNo, int ARow, int ARowCount, int ACol, int AColCount) {
+    InsertAndCopyRowsAndCols(ASheetNo, ARow, -ARowCount, ACol, -AColCount);
+  }
+
+  // Defined names. AddName encodes the name's formula through ACellList (the formula context
+  // of the sheet the name is added on); a built-in name takes the COUNTRY record away.
+  bool IsValidRangeName(std::u16string_view AName, std::uint32_t& AOptionFlags) const {
+    return formulas::IsValidRangeName(AName, AOptionFlags);
+  }
+  formulas::TNameRecord* AddName(const formulas::TXlsNamedRange& ARange,
+                                 formulas::IFormulaContext& ACellList);
+  formulas::TNameRecord* GetName(int ASheet, std::u16string_view AName) const {
+    return formulas::GetName(FNames, ASheet, AName);
+  }
   // A built-in name (option bit 0x20) was added: the COUNTRY record goes (DeleteCountry).
-  void CheckInternalNames(std::uint32_t AOptionFlags);
+  void CheckInternalNames(std::uint32_t AOptionFlags) {
+    formulas::CheckInternalNames(AOptionFlags, FMiscRecords);
+  }
   // Deletes the last COUNTRY record of the other records, if any.
-  void DeleteCountry();
+  void DeleteCountry() { formulas::DeleteCountry(FMiscRecords); }
 
   // Palette position AIndex, 1..56; writing the first colour gives the workbook its PALETTE
   // record.
@@ -134,10 +157,11 @@ class TWorkbookGlobals final : public TBaseSection {
   void SaveTail(biff::TRecordSink& AStream);
 
   strings::TSST FSST;
-  biff::TBaseRecordList FReferences;  // SUPBOOK, EXTERNNAME and EXTERNSHEET, in file order
+  formulas::TReferences FReferences;
   TBoundSheetList FBoundSheets;
   biff::TBaseRecordList FMiscRecords;
-  biff::TRecordList<formulas::TNameRecord> FNames;
+  formulas::TNameRecordList FNames;
+  formulas::TWorkbookFormulaContext FFormulaContext{FBoundSheets, FReferences, FNames};
   TDrawingGroup FDrawingGroup;
   records::TWorkbookSettings FSettings;  // references into FMiscRecords
   records::TXFRecordList FXF;

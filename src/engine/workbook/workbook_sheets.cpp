@@ -40,13 +40,14 @@ void TWorkbook::InsertSheets(int ACopyFrom, int AInsertBefore, int ASheetCount) 
       source ? FGlobals->SheetOptionFlags(static_cast<std::size_t>(ACopyFrom)) : 0;
   const auto at = static_cast<std::size_t>(AInsertBefore);
   FGlobals->InsertSheets(ACopyFrom, at, optionFlags, kNewSheetName, ASheetCount);
+  // The sheet references already count the new sheets: a copy's formulas are pointed at the
+  // positions the sheets have once all are inserted.
+  const int sourceAfter = ACopyFrom >= AInsertBefore ? ACopyFrom + ASheetCount : ACopyFrom;
   for (int i = 0; i < ASheetCount; ++i) {
     std::unique_ptr<TSheet> sheet;
     if (source) {
       sheet = source->CopyTo();
-      int sourceIndex = 0;
-      while (FSheets[static_cast<std::size_t>(sourceIndex)].get() != source) ++sourceIndex;
-      sheet->ArrangeCopySheet(biff::TSheetInfo{AInsertBefore, sourceIndex});
+      sheet->ArrangeCopySheet(biff::TSheetInfo{AInsertBefore + ASheetCount - 1 - i, sourceAfter});
     } else {
       sheet = TWorkSheet::CreateFromData(*FGlobals, FGlobals->SST());
     }
@@ -80,6 +81,7 @@ void TWorkbook::InsertAndCopyRowsAndCols(int ASheetNo, int AFirstRow, int ALastR
     else
       FSheets[i]->ArrangeInsertRowsAndCols(ADestRow, rowsInserted, ADestCol, colsInserted, info);
   }
+  FGlobals->InsertAndCopyRowsAndCols(ASheetNo, ADestRow, rowsInserted, ADestCol, colsInserted);
 }
 
 void TWorkbook::DeleteRowsAndCols(int ASheetNo, int ARow, int ARowCount, int ACol, int AColCount) {
@@ -91,6 +93,7 @@ void TWorkbook::DeleteRowsAndCols(int ASheetNo, int ARow, int ARowCount, int ACo
     else
       FSheets[i]->ArrangeInsertRowsAndCols(ARow, -ARowCount, ACol, -AColCount, info);
   }
+  FGlobals->DeleteRowsAndCols(ASheetNo, ARow, ARowCount, ACol, AColCount);
 }
 
 }  // namespace engine::workbook

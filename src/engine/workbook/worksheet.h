@@ -7,9 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/biff/record_lists.h"
+#include "engine/formulas/formula_records.h"
+#include "engine/formulas/workbook_formula_context.h"
 #include "engine/records/range_list.h"
+#include "engine/records/sheet_cells.h"
 #include "engine/records/sheet_settings.h"
 #include "engine/workbook/drawing.h"
 #include "engine/workbook/sheet.h"
@@ -28,12 +32,20 @@ class TSheetCFFormulas final : public records::ICFFormulaArranger {
   TWorkbookGlobals* FGlobals;  // not owned
 };
 
+// What the formulas of one worksheet see of the workbook: the sheets, sheet references and
+// names of the globals, and the ARRAY and TABLE records of the sheet's own formulas.
+class TSheetFormulaContext final : public formulas::TWorkbookFormulaContext {
+ public:
+  TSheetFormulaContext(TWorkbookGlobals& AGlobals, records::TCellList& ACells);
+  std::span<const std::uint8_t> GetArrayRecord(int ARow, int ACol) const override;
+  std::span<const std::uint8_t> GetTableRecord(int ARow, int ACol) const override;
+
+ private:
+  records::TCellList* FCells;  // not owned
+};
+
 class TWorkSheet final : public TSheet {
  public:
-  static constexpr int kDefaultRowHeight = 255;             // twips
-  static constexpr int kCharWidth = 293;                    // 1/256 of a character, per width
-  static constexpr int kDefaultColWidth = 10 * kCharWidth;  // 1/256 of a character
-
   explicit TWorkSheet(TWorkbookGlobals& AWorkbookGlobals);
   ~TWorkSheet() override;
 
@@ -46,26 +58,37 @@ class TWorkSheet final : public TSheet {
   records::TSheetKind Kind() const noexcept override { return records::TSheetKind::Worksheet; }
   records::TSheetSettings& Settings() noexcept override { return FSettings; }
 
+  // Cells, rows and columns with their settings and default sizes.
+  records::TSheetCells& Cells() noexcept { return FCells; }
+  records::TCellList& CellList() noexcept { return FCells.CellList(); }
+  // What formulas on this sheet are encoded and decoded against.
+  formulas::IFormulaContext& FormulaContext() noexcept { return FFormulaContext; }
+  int DefRowHeight() const noexcept { return FCells.DefRowHeight(); }
+  int DefColWidth() const noexcept { return FCells.DefColWidth(); }
+  const records::TDimensionsRec& OriginalDimensions() const noexcept override {
+    return FCells.OriginalDimensions();
+  }
+
   biff::TBaseRecordList& MiscRecords1() noexcept { return FMiscRecords1; }
   biff::TBaseRecordList& MiscRecords2() noexcept { return FMiscRecords2; }
-  const biff::TBaseRecordList& CellRecords() const noexcept { return FCellRecords; }
   records::TRangeList& Ranges() noexcept { return FRanges; }
   const TSheetDrawing& Drawing() const noexcept { return FDrawing; }
   const biff::TBaseRecordList& Notes() const noexcept { return FNotes; }
   const biff::TBaseRecordList& HLinks() const noexcept { return FHLinks; }
-  int DefRowHeight() const noexcept { return FDefRowHeight; }
-  int DefColWidth() const noexcept { return FDefColWidth; }
 
   void Clear() override;
   std::int64_t TotalSize() override { return FixTotalSize(false); }
   std::int64_t TotalRangeSize(int ASheetIndex, const biff::TXlsCellRange& ACellRange) override;
   std::int64_t FixTotalSize(bool ANeedsRecalc) override;
+  void FixRows() override { FCells.Cells().FixRows(); }
   void LoadFromStream(biff::TRecordReader& AStream, biff::TRecordHeader& AHeader,
                       std::unique_ptr<TBOFRecord> AFirst, strings::TSST& ASST) override;
+  // An outline gutter marked for recomputation takes the rows' and columns' outline levels
+  // first.
   void SaveToStream(biff::TRecordSink& AStream) override;
-  // The cells, column settings, merged cells and conditional formats and hyperlinks inside
-  // ACellRange, with the sheet's other records; without the drawing and the cell comments,
-  // which belong to it, and without page breaks.
+  // The cells, rows, column settings, merged cells, conditional formats and hyperlinks inside
+  // ACellRange with the sheet's other records; without the drawing and the cell comments that
+  // belong to it, and without page breaks.
   void SaveRangeToStream(biff::TRecordSink& AStream, int ASheetIndex,
                          const biff::TXlsCellRange& ACellRange) override;
 
@@ -82,33 +105,38 @@ class TWorkSheet final : public TSheet {
   std::unique_ptr<TSheet> DoCopyTo() const override;
 
  private:
-  // Loading state of the default column width: DEFCOLWIDTH and STANDARDWIDTH both say it.
-  struct TWidthState {
-    int LastDefColWidth = 8;
-    bool StandardWidthSeen = false;
+  // While loading: the list that takes the general records (the second from WINDOW2 on), the
+  // formula read last (the one a STRING, ARRAY or SHRFMLA record completes) and the shared
+  // formulas until the formulas take their tokens.
+  struct TLoadState {
+    biff::TBaseRecordList* CurrentList = nullptr;
+    formulas::TFormulaRecord* LastFormula = nullptr;
+    biff::TShrFmlaRecordList SharedFormulas;
   };
   void LoadRecord(biff::TRecordReader& AStream, biff::TRecordHeader& AHeader,
                   std::unique_ptr<biff::TBaseRecord> ARecord, strings::TSST& ASST,
-                  TWidthState& AWidths);
-  // The sizes of the groups that are not cells, columns and range records.
+                  TLoadState& AState);
+  // Tells the list holding the formula of AState that the formula's size changed.
+  void FormulaResized(const formulas::TFormulaRecord& AFormula, std::int64_t ADelta);
+  void ResolveSharedFormulas(biff::TShrFmlaRecordList& ASharedFormulas);
+  template <class F>
+  void ForEachFormula(F&& AAction);
+  // The groups that are neither cells, columns, range records nor carried records.
   std::int64_t FixedGroupsSize() const;
-  std::int64_t HLinksRangeSize(const biff::TXlsCellRange& ACellRange) const;
+  records::TColInfoList ColumnsIn(const biff::TXlsCellRange& ACellRange) const;
 
   biff::TBaseRecordList FMiscRecords1;
   biff::TBaseRecordList FMiscRecords2;
-  biff::TBaseRecordList* FCurrentList = &FMiscRecords1;  // while loading
+  records::TSheetSettings FSettings;
   biff::TBaseRecordList FHPageBreaks;
   biff::TBaseRecordList FVPageBreaks;
   TSheetDrawing FDrawing;
-  biff::TBaseRecordList FCellRecords;
   TSheetCFFormulas FCFFormulas;
   records::TRangeList FRanges;
+  records::TSheetCells FCells;
   biff::TBaseRecordList FNotes;
-  biff::TBaseRecordList FColumns;
   biff::TBaseRecordList FHLinks;
-  int FDefRowHeight = kDefaultRowHeight;
-  int FDefColWidth = kDefaultColWidth;
-  records::TSheetSettings FSettings;
+  TSheetFormulaContext FFormulaContext;
 };
 
 }  // namespace engine::workbook

@@ -119,7 +119,7 @@ class TFakeFormula final : public biff::TConcreteRecord<TFakeFormula, biff::TCel
  public:
   using TConcreteRecord::TConcreteRecord;
   static std::unique_ptr<TFakeFormula> Create() {
-    return std::make_unique<TFakeFormula>(biff::rid::Formula, biff::TRecordData::Allocate(20));
+    return std::make_unique<TFakeFormula>(biff::rid::Formula, biff::TRecordData::Allocate(22));
   }
   static constexpr std::string_view kStringRecord = "07 02 04 00 01 00 00 41";
 

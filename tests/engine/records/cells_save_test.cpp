@@ -162,7 +162,7 @@ TEST(CellsSave, AFormulaRecordWritesItselfAndCountsItsOwnSize) {
   EXPECT_TRUE(value.IsFormula);
   EXPECT_EQ(value.Value, Text(u"A"));
   EXPECT_EQ(value.XF, 0);
-  EXPECT_EQ(sheet.Cells().FixTotalSize(true), 18 + 20 + 24 + 8 + 14);
+  EXPECT_EQ(sheet.Cells().FixTotalSize(true), 18 + 20 + 26 + 8 + 14);
   EXPECT_TRUE(placed->RecalcAsked);
   const auto bytes = sheet.Saved();
   EXPECT_FALSE(placed->RecalcAsked);

@@ -102,7 +102,9 @@ TEST(WorkbookSave, TheEmptyWorkbookComesBackWithoutItsDroppedRecords) {
   move(rid::Country, rid::BoundSheet);
   move(0x0863, rid::BoundSheet);  // BOOKEXT
   move(rid::Dimensions, rid::Window2);
-  expected[Positions(expected, rid::Dimensions)[0]].Body.assign(14, 0);
+  // An empty sheet's used range: no rows, column 0.
+  expected[Positions(expected, rid::Dimensions)[0]].Body =
+      base::ParseHex("00 00 00 00 00 00 00 00 00 00 01 00 00 00");
 
   ASSERT_EQ(RecordIds(saved), RecordIds(expected));
   const std::size_t boundSheet = Positions(saved, rid::BoundSheet)[0];
