@@ -10,6 +10,7 @@
 
 #include "base/byte_stream.h"
 #include "container/ole2_file.h"
+#include "engine/formulas/formula_records.h"
 #include "engine/template/empty_workbook.h"
 #include "support/temp_dir.h"
 #include "support/workbook_streams.h"
@@ -61,11 +62,32 @@ std::vector<std::uint8_t> OneSheetWorkbook() {
   return output.TakeData();
 }
 
-// The empty workbook loaded by the engine, with two blank sheets inserted, saved.
+// The empty workbook loaded by the engine, with two blank sheets inserted and a few cells
+// (text, numbers, formulas on their own sheet and on another), saved. The formulas keep the
+// results given here (a save that asks for recalculation would mark them as errors until a
+// reader recalculates, which the checker reports as a difference).
 std::vector<std::uint8_t> ThreeSheetWorkbook() {
   auto workbook = testing_support::LoadTemplateWorkbook();
   workbook->InsertSheets(-1, 1, 2);
-  return testing_support::SaveDocument(*workbook);
+  auto set = [&](std::size_t ASheet, int ARow, int ACol, base::TVariant AValue) {
+    workbook->WorkSheets(ASheet).CellList().SetValueX2(ARow, ACol, {std::move(AValue), -1, false},
+                                                       {}, false);
+  };
+  auto formula = [&](std::size_t ASheet, int ARow, int ACol, std::u16string AText, double AResult) {
+    auto& sheet = workbook->WorkSheets(ASheet);
+    sheet.CellList().SetCellRecord(
+        ARow, ACol,
+        engine::formulas::TFormulaRecord::CreateFromFormula(
+            std::move(AText), sheet.FormulaContext(), workbook->Globals().SheetReferences(),
+            static_cast<std::uint16_t>(ARow), static_cast<std::uint8_t>(ACol), 15,
+            base::TVariant::FromDouble(AResult), false));
+  };
+  set(0, 0, 0, base::TVariant::FromString(u"Name"));
+  set(0, 0, 1, base::TVariant::FromDouble(12.5));
+  formula(0, 0, 2, u"=B1*2", 25);
+  formula(0, 1, 0, u"=Sheet2!A1+1", 8);
+  set(1, 0, 0, base::TVariant::FromDouble(7));
+  return testing_support::SaveDocument(*workbook, false);
 }
 
 class WrittenFiles : public testing::TestWithParam<std::string> {
@@ -88,7 +110,16 @@ TEST_P(WrittenFiles, IndependentReadersReadThemCleanly) {
   TRun run = RunCommand("/usr/bin/python3 " VEXA2_READ_BACK_SCRIPT " " + file);
   if (run.ExitCode == 77) GTEST_SKIP() << run.Output;
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_NE(run.Output.find("sheet 'Sheet1': 0 rows"), std::string::npos) << run.Output;
+  if (GetParam() == "three_sheets") {
+    EXPECT_NE(run.Output.find("sheet 'Sheet1': 2 rows, 3 columns"), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("1\t1\ttext\t'Name'"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("1\t2\tnumber\t12.5"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("sheet 'Sheet2': 1 rows"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("sheet 'Sheet': 0 rows"), std::string::npos) << run.Output;
+  } else {
+    EXPECT_NE(run.Output.find("sheet 'Sheet1': 0 rows"), std::string::npos) << run.Output;
+  }
 }
 
 TEST_P(WrittenFiles, PassTheFullXlsCheck) {

@@ -95,7 +95,8 @@ inline std::vector<std::uint8_t> SaveWorkbook(engine::workbook::TWorkbook& AWork
 }
 
 // A complete .xls document: the empty workbook's other streams around AWorkbook's stream.
-inline std::vector<std::uint8_t> SaveDocument(engine::workbook::TWorkbook& AWorkbook) {
+inline std::vector<std::uint8_t> SaveDocument(engine::workbook::TWorkbook& AWorkbook,
+                                              bool ANeedsRecalc = true) {
   base::TSpanStream source(engine::tmpl::EmptyWorkbookBytes());
   base::TMemoryStream image;
   {
@@ -109,7 +110,7 @@ inline std::vector<std::uint8_t> SaveDocument(engine::workbook::TWorkbook& AWork
     base::TSpanStream imageStream(image.Data());
     container::TOle2File document(imageStream);
     document.PrepareForWrite(output, engine::tmpl::kWorkbookStreamName);
-    AWorkbook.SaveToStream(document, true);
+    AWorkbook.SaveToStream(document, ANeedsRecalc);
     document.Close();
   }
   return output.TakeData();
