@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "base/utf.h"
 #include "engine/biff/record_ids.h"
+#include "engine/formulas/formula_decoder.h"
+#include "engine/formulas/formula_records.h"
 #include "engine/workbook/other_sheets.h"
 #include "support/record_bytes.h"
 #include "support/workbook_streams.h"
@@ -308,6 +311,57 @@ TEST(WorkbookLoad, DefaultColumnWidthFromDefColWidthAndStandardWidth) {
     auto workbook = testing_support::LoadWorkbook(JoinRecords(records));
     EXPECT_EQ(workbook->WorkSheets(0).DefColWidth(), c.Expected) << c.Widths.size();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorkbookRows, ChartSeriesFollowRowsDeletedOnTheSheetTheyShow) {
+  TRecordStream records = WorkbookWithOtherSheets(
+      {Rec(rid::Bof, "00 06 20 00 38 13 CD 07 C1 C0 00 00 06 03 00 00"), Rec(rid::ChartBegin),
+       // AI: values from Sheet1!$B$6 (ptgRef3d through sheet reference 0)
+       Rec(rid::ChartAI, "01 02 00 00 00 00 07 00 3A 00 00 05 00 01 00"), Rec(rid::ChartEnd),
+       Rec(rid::Eof)},
+      {Rec(rid::Bof, "00 06 40 00 38 13 CD 07 C1 C0 00 00 06 03 00 00"), Rec(rid::Eof)});
+  // This workbook's own sheets (3 of them), and one reference to Sheet1.
+  auto directory = Positions(records, rid::BoundSheet).back();
+  records.insert(
+      records.begin() + static_cast<std::ptrdiff_t>(directory) + 1,
+      {Rec(rid::SupBook, "03 00 01 04"), Rec(rid::ExternSheet, "01 00 00 00 00 00 00 00")});
+  auto workbook = testing_support::LoadWorkbook(JoinRecords(records));
+  workbook->DeleteRowsAndCols(0, 1, 2, 0, 0);
+  const auto& chart = dynamic_cast<engine::workbook::TTabrixChart&>(workbook->Sheets(1));
+  EXPECT_EQ(base::ToHex(chart.ChartRecords()[1]->Data()),
+            "01 02 00 00 00 00 07 00 3A 00 00 03 00 01 00");
+  workbook->DeleteRowsAndCols(2, 1, 2, 0, 0);  // rows of another sheet
+  EXPECT_EQ(chart.ChartRecords()[1]->GetWord(11), 3);
+}
+
+TEST(WorkbookRows, CellsFormulasAndNamesFollowRowsDeletedOnASheet) {
+  auto workbook = testing_support::LoadTemplateWorkbook();
+  workbook->InsertSheets(-1, 1, 1);
+  auto& first = workbook->WorkSheets(0);
+  auto& second = workbook->WorkSheets(1);
+  first.CellList().SetValueX2(4, 0, {base::TVariant::FromDouble(5), -1, false}, {}, false);
+  second.CellList().SetCellRecord(0, 0,
+                                  engine::formulas::TFormulaRecord::CreateFromFormula(
+                                      u"=Sheet1!A5", second.FormulaContext(),
+                                      workbook->Globals().SheetReferences(), 0, 0, 15, {}, false));
+  workbook->Globals().AddName({u"Data", u"=Sheet1!$A$5", 0, -1}, first.FormulaContext());
+
+  workbook->DeleteRowsAndCols(0, 1, 2, 0, 0);
+  EXPECT_EQ(first.CellList().GetValue(2, 0).Value.AsDouble(), 5);
+  auto* formula = dynamic_cast<engine::formulas::TFormulaRecord*>(second.CellList().FindCell(0, 0));
+  ASSERT_NE(formula, nullptr);
+  EXPECT_EQ(base::Utf16ToUtf8(
+                engine::formulas::DecodeFormula(formula->Data(), 22, second.FormulaContext())),
+            "='Sheet1'!A3");
+  EXPECT_EQ(workbook->Globals().GetName(-1, u"data")->GetR1(), 2);
+
+  workbook->InsertAndCopyRowsAndCols(0, 0, 0, 0, 1, 0, 0, 0, 0, false);
+  EXPECT_EQ(first.CellList().GetValue(3, 0).Value.AsDouble(), 5);
+  EXPECT_EQ(workbook->Globals().GetName(-1, u"Data")->GetR1(), 3);
 }
 
 }  // namespace
