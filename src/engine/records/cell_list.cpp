@@ -204,7 +204,6 @@ void TCellList::Resize(std::size_t ACount) {
     FRows.resize(ACount);
     return;
   }
-  FRows.reserve(ACount);
   while (FRows.size() < ACount) FRows.push_back(std::make_unique<TCellRecordList>());
 }
 

@@ -268,6 +268,8 @@ void TCells::InsertAndCopyRows(int AFirst, int ALast, int ADest, int ACount,
   if (ACount <= 0 || ALast < AFirst) return;
   const std::int64_t blockSize = static_cast<std::int64_t>(ALast) - AFirst + 1;
   const std::int64_t inserted = blockSize * ACount;
+  if (ADest + inserted - 1 > biff::kMaxRow)
+    RaiseTooManyEntries(ADest + inserted - 1, biff::kMaxRow);
   const auto count = static_cast<std::int64_t>(RowCount());
   for (std::int64_t row = std::max<std::int64_t>(ADest, biff::kMaxRow + 1 - inserted); row < count;
        ++row) {
@@ -321,6 +323,8 @@ void TCells::InsertAndCopyCols(int AFirst, int ALast, int ADest, int ACount,
   if (ACount <= 0 || ALast < AFirst) return;
   const int blockSize = ALast - AFirst + 1;
   const std::int64_t inserted = static_cast<std::int64_t>(blockSize) * ACount;
+  if (ADest + inserted - 1 > biff::kMaxCol)
+    RaiseTooManyEntries(ADest + inserted - 1, biff::kMaxCol);
   for (std::size_t row = 0; row < FCellList.Count(); ++row) {
     TCellRecordList& cells = FCellList.GetItems(row);
     if (cells.Count() == 0) continue;

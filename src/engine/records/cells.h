@@ -73,8 +73,8 @@ class TCells {
   // ACount copies of rows AFirst..ALast go before ADest (rows from ADest on move down by the
   // copies' size; the copies are made from the rows as they lie after that move). Raises "Too
   // many entries for this kind of record (%d out of a maximum of %d)", changing nothing, when
-  // a cell or a modified row would move past the last row; other rows moved past it are
-  // dropped.
+  // the copies would not fit before the last row, or a cell or a modified row would move past
+  // it; other rows moved past it are dropped.
   void InsertAndCopyRows(int AFirst, int ALast, int ADest, int ACount,
                          const biff::TSheetInfo& ASheetInfo);
   // The same for columns; a cell moved past the last column raises, changing nothing.

@@ -82,11 +82,13 @@ TEST(CellsSave, BlocksOf32RowsStartAtTheFirstRowWithARowRecord) {
   EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 18),
             Hex("00 02 0E 00  28 00 00 00  49 00 00 00  00 00  04 00  00 00"));
 
+  // One cell at row 40: DIMENSIONS (40, 41, 0, 4), its ROW record, the cell.
   TSheet single;
   single.Set("D41", Number(1));
-  EXPECT_EQ(std::vector<std::uint8_t>(single.Saved()).size(), 18u + 20 + 14);
-  EXPECT_EQ(single.Cells().UsedRange().Top, 40);
-  EXPECT_EQ(single.Cells().UsedRange().Right, 3);
+  const auto one = single.Saved();
+  EXPECT_EQ(RecordIds(one), (std::vector<std::uint16_t>{rid::Dimensions, rid::Row, rid::Rk}));
+  EXPECT_EQ(std::vector<std::uint8_t>(one.begin(), one.begin() + 18),
+            Hex("00 02 0E 00  28 00 00 00  29 00 00 00  00 00  04 00  00 00"));
 }
 
 TEST(CellsSave, AnEmptySheetWritesOnlyItsDimensions) {

@@ -218,6 +218,12 @@ TEST(InsertAndCopyRows, RefusesToPushCellsOffTheSheetAndChangesNothing) {
             "Too many entries for this kind of record (65536 out of a maximum of 65535)");
   EXPECT_EQ(Dump(sheet.List()), before);
   EXPECT_EQ(Merged(sheet.Ranges), "A2:B2");
+  // Copies that would not fit before the sheet's end.
+  EXPECT_EQ(RaisedMessage([&] {
+              sheet.Sheet.InsertAndCopyRowsAndCols(0, 1, 65000, 300, 0, 0, 0, 0, kThisSheet);
+            }),
+            "Too many entries for this kind of record (65599 out of a maximum of 65535)");
+  EXPECT_EQ(Dump(sheet.List()), before);
   // An empty row at the end is dropped instead.
   sheet.Set("A65536", TVariant());
   sheet.Sheet.SetRowHidden(65535, false);
@@ -324,6 +330,28 @@ TEST(RowAndColumnOperations, FormulasAreToldOfEveryChange) {
   EXPECT_EQ(original->Arranged.back(), (std::vector<int>{0, -1, 0, 0, 0}));
   EXPECT_EQ(original->Row(), 2);
   EXPECT_EQ(Dump(sheet.List()), "A1=1 A3=A/0");
+}
+
+TEST(SheetCellsCopy, GivesAnIndependentCopyOfCellsRowsAndColumns) {
+  TSheet source;
+  FillRows(source);
+  source.Sheet.SetColWidth(3, 3000);
+  source.Load("55 00 02 00  0C 00");
+  TSheet copy;
+  // The copy's text cells use the source's strings, as a copied sheet of one workbook does.
+  copy.Sheet.CopyFrom(source.Sheet);
+  EXPECT_EQ(Dump(copy.List()), Dump(source.List()));
+  EXPECT_EQ(copy.Sheet.GetRowHeight(1), 400);
+  EXPECT_EQ(copy.Sheet.GetColWidth(3), 3000);
+  EXPECT_EQ(copy.Sheet.DefColWidth(), 3516);
+  auto* label = dynamic_cast<strings::TLabelSSTRecord*>(source.List().FindCell(0, 0));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(source.SST.RefCount(label->SSTEntry()), 2u);
+  copy.Set("A1", Number(9));
+  copy.Sheet.SetRowHeight(1, 500);
+  EXPECT_EQ(Dump(source.List()), "A1=a A2=b A3=c A4=d");
+  EXPECT_EQ(source.Sheet.GetRowHeight(1), 400);
+  EXPECT_EQ(source.SST.RefCount(label->SSTEntry()), 1u);
 }
 
 }  // namespace
