@@ -40,7 +40,6 @@ constexpr std::size_t kStringHeader = 3;
 constexpr std::size_t kFirstStringChars = 8216;
 constexpr std::size_t kContinueStringChars = 8218;
 
-constexpr std::size_t kShrFmlaTokenLengthAt = 8;
 constexpr double kDays1904 = 1462;
 
 std::u16string ErrorLiteral(std::uint8_t ACode) {
