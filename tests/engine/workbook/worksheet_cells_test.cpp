@@ -122,3 +122,21 @@ TEST(WorksheetCells, CellsSetOnSheetsOfANewWorkbookAreSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorksheetCells, ClearingASheetGivesItTheEmptyWorkbooksSheetAgain) {
+  auto workbook = testing_support::LoadWorkbook(JoinRecords(WorkbookWithCells(kCells)));
+  auto& sheet = workbook->WorkSheets(0);
+  sheet.SetCodeName(u"Sheet1");
+  sheet.Settings().SetSheetZoom(150);
+  sheet.ClearValues();
+  EXPECT_EQ(sheet.CellList().Count(), 0u);
+  EXPECT_EQ(sheet.Cells().GetColWidth(1), 8 * 293);
+  EXPECT_FALSE(sheet.HasCodeName());
+  EXPECT_EQ(sheet.Settings().SheetZoom(), 100);
+  auto reloaded = testing_support::LoadWorkbook(testing_support::SaveWorkbook(*workbook));
+  EXPECT_EQ(reloaded->Globals().SST().Count(), 0u) << "the cleared texts are released";
+}
+
+}  // namespace
