@@ -2,6 +2,7 @@
 // export: 65,535 rows x 20 columns = 1,310,700 cells.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/biff/record_lists.h"
 #include "engine/biff/record_reader.h"
 #include "engine/records/cell_records.h"
+#include "engine/records/cells.h"
 #include "engine/records/format_operations.h"
 #include "engine/strings/string_records.h"
 #include "engine/template/empty_workbook.h"
@@ -91,6 +93,54 @@ void CellRecordsSave(benchmark::State& AState) {
   }
 }
 BENCHMARK(CellRecordsSave)->Unit(benchmark::kMillisecond);
+
+// The export's path through the cells: every cell set through the cell list in row order (a
+// tract name in the first column, shared markers, whole numbers and numbers with decimals that
+// need a NUMBER record), then the cell block sized and written with the string table before it.
+void CellListSetAndSave(benchmark::State& AState) {
+  std::vector<records::TXlsCellValue> names;
+  for (int i = 0; i < 1000; ++i)
+    names.push_back(
+        {base::TVariant::FromString(u"Census Tract " + base::Utf8ToUtf16(std::to_string(i)) +
+                                    u", Maricopa County"),
+         -1, false});
+  const records::TXlsCellValue marker{base::TVariant::FromString(u"(X)"), -1, false};
+  for (auto _ : AState) {
+    const auto start = std::chrono::steady_clock::now();
+    strings::TSST table;
+    records::TColInfoList columns;
+    records::TCells cells(table, columns);
+    records::TCellList& list = cells.CellList();
+    records::TXlsCellValue number;
+    for (int row = 0; row < kRows; ++row) {
+      for (int col = 0; col < kCols; ++col) {
+        if (col == 0) {
+          list.SetValueX2(row, col, names[static_cast<std::size_t>(row) % names.size()], {}, false);
+        } else if (col % 4 == 0) {
+          list.SetValueX2(row, col, marker, {}, false);
+        } else {
+          const double value = row * 31 + col;
+          number.Value = base::TVariant::FromDouble(col % 2 ? value : value / 7);
+          list.SetValueX2(row, col, number, {}, false);
+        }
+      }
+    }
+    const auto set = std::chrono::steady_clock::now();
+    cells.FixRows();
+    table.FixRefs();
+    biff::TMemoryRecordSink strings;
+    table.SaveToStream(strings);
+    const std::int64_t size = cells.FixTotalSize(false);
+    biff::TMemoryRecordSink sink;
+    cells.SaveToStream(sink);
+    const auto saved = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(sink.Bytes().data());
+    AState.counters["set_ms"] = std::chrono::duration<double, std::milli>(set - start).count();
+    AState.counters["save_ms"] = std::chrono::duration<double, std::milli>(saved - set).count();
+    AState.counters["cell_bytes"] = static_cast<double>(size);
+  }
+}
+BENCHMARK(CellListSetAndSave)->Unit(benchmark::kMillisecond);
 
 void AddFormatPerCell(benchmark::State& AState) {
   const base::TXlsLocaleSettings settings;

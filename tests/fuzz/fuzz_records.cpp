@@ -1,8 +1,12 @@
 // Fuzz target: arbitrary bytes read as a workbook stream of records with the workbook's factory.
 // Invariants, for whatever the reader accepts:
 // - every record writes exactly the bytes it was read from (the dropped kinds write nothing),
-//   except that WINDOW1 and DEFCOLWIDTH correct out-of-range values: they write as many bytes,
-//   and the same bytes again when written a second time;
+//   except that WINDOW1 and DEFCOLWIDTH correct out-of-range values and FORMULA marks itself to
+//   be calculated when opened: they write as many bytes, and the same bytes again when written
+//   a second time;
+// - the records of formulas, sheet references and names read what they hold or raise an engine
+//   error, and write the sizes they report after a recalculation reset, a range change or a
+//   round trip through the sheet reference table;
 // - the strings of an SST record load into a table that writes exactly the size it reports
 //   and reads back as the same strings;
 // - a cell format decoded from an XF and written again decodes the same from the second round on.
@@ -16,6 +20,9 @@
 #include "engine/biff/record_ids.h"
 #include "engine/biff/record_lists.h"
 #include "engine/biff/record_reader.h"
+#include "engine/formulas/formula_records.h"
+#include "engine/formulas/name_records.h"
+#include "engine/formulas/references.h"
 #include "engine/records/format_lists.h"
 #include "engine/records/setting_records.h"
 #include "engine/strings/string_records.h"
@@ -74,6 +81,48 @@ void CheckFormat(const records::TXFRecord& AXF, const records::TFontRecordList& 
   Check(third == second);
 }
 
+std::int64_t WrittenSize(const formulas::TReferences& AReferences) {
+  biff::TMemoryRecordSink sink;
+  AReferences.SaveToStream(sink);
+  return static_cast<std::int64_t>(sink.Bytes().size());
+}
+
+// What the formula, reference and name records read from their bodies; an engine error is an
+// answer too, and the stream goes on.
+void CheckFormulaRecords(const biff::TBaseRecord& ARecord) {
+  try {
+    if (auto* formula = dynamic_cast<const formulas::TFormulaRecord*>(&ARecord)) {
+      formula->GetValue();
+      auto copy = formula->DoCopyTo();
+      auto& reset = dynamic_cast<formulas::TFormulaRecord&>(*copy);
+      Check(reset.FixTotalSize(true) == static_cast<std::int64_t>(Written(reset).size()));
+      Check(reset.GetValue().IsEmpty());
+    } else if (auto* string = dynamic_cast<const formulas::TStringRecord*>(&ARecord)) {
+      string->Text();
+    } else if (auto* name = dynamic_cast<const formulas::TNameRecord*>(&ARecord)) {
+      auto copy = name->DoCopyTo();
+      auto& changed = dynamic_cast<formulas::TNameRecord&>(*copy);
+      const int r1 = changed.GetR1();
+      const std::int64_t before = changed.TotalSize();
+      Check(before + changed.SetR2(7) == changed.TotalSize());
+      Check(changed.GetR1() == r1 && (r1 < 0 || changed.GetR2() == 7));
+      Check(static_cast<std::int64_t>(Written(changed).size()) == changed.TotalSize());
+    } else if (auto* supBook = dynamic_cast<const formulas::TSupBookRecord*>(&ARecord)) {
+      supBook->IsSelfReference();
+      supBook->SheetNames();
+    } else if (auto* externName = dynamic_cast<const formulas::TExternNameRecord*>(&ARecord)) {
+      externName->Name();
+    } else if (auto* table = dynamic_cast<const formulas::TExternSheetRecord*>(&ARecord)) {
+      formulas::TReferences references;
+      references.AddExternRef(*table);
+      Check(WrittenSize(references) == references.TotalSize());
+      for (std::size_t i = 0; i < references.ExternRefCount(); ++i)
+        references.GetSheet(static_cast<int>(i));
+    }
+  } catch (const base::Exception&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -99,7 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       const auto consumed = static_cast<std::size_t>(
           dropped ? record->biff::TBaseRecord::TotalSize() : record->TotalSize());
       const bool corrects = dynamic_cast<records::TWindow1Record*>(record.get()) ||
-                            dynamic_cast<records::TDefColWidthRecord*>(record.get());
+                            dynamic_cast<records::TDefColWidthRecord*>(record.get()) ||
+                            dynamic_cast<formulas::TFormulaRecord*>(record.get());
       if (!dropped) {
         Check(written.size() == consumed && start + consumed <= input.size());
         if (corrects)
@@ -109,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
                            input.begin() + static_cast<std::ptrdiff_t>(start)));
       }
       start += consumed;
+      CheckFormulaRecords(*record);
       if (auto* table = dynamic_cast<strings::TSSTRecord*>(record.get())) CheckTable(*table);
       if (auto* font = dynamic_cast<records::TFontRecord*>(record.get());
           font && fonts.Count() < 64) {

@@ -10,8 +10,10 @@
 
 #include "base/byte_stream.h"
 #include "container/ole2_file.h"
+#include "engine/formulas/formula_records.h"
 #include "engine/template/empty_workbook.h"
 #include "support/temp_dir.h"
+#include "support/workbook_streams.h"
 
 namespace {
 
@@ -33,7 +35,8 @@ TRun RunCommand(const std::string& ACommand) {
 
 void WriteFile(const std::string& AName, std::span<const std::uint8_t> ABytes) {
   std::ofstream out(AName, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(ABytes.data()), static_cast<std::streamsize>(ABytes.size()));
+  out.write(reinterpret_cast<const char*>(ABytes.data()),
+            static_cast<std::streamsize>(ABytes.size()));
 }
 
 // The template's own records written through a copy of its other streams: a complete
@@ -59,12 +62,42 @@ std::vector<std::uint8_t> OneSheetWorkbook() {
   return output.TakeData();
 }
 
+// The empty workbook loaded by the engine, with two blank sheets inserted and a few cells
+// (text, numbers, formulas on their own sheet and on another), saved. The formulas keep the
+// results given here (a save that asks for recalculation would mark them as errors until a
+// reader recalculates, which the checker reports as a difference).
+std::vector<std::uint8_t> ThreeSheetWorkbook() {
+  auto workbook = testing_support::LoadTemplateWorkbook();
+  workbook->InsertSheets(-1, 1, 2);
+  auto set = [&](std::size_t ASheet, int ARow, int ACol, base::TVariant AValue) {
+    workbook->WorkSheets(ASheet).CellList().SetValueX2(ARow, ACol, {std::move(AValue), -1, false},
+                                                       {}, false);
+  };
+  auto formula = [&](std::size_t ASheet, int ARow, int ACol, std::u16string AText, double AResult) {
+    auto& sheet = workbook->WorkSheets(ASheet);
+    sheet.CellList().SetCellRecord(
+        ARow, ACol,
+        engine::formulas::TFormulaRecord::CreateFromFormula(
+            std::move(AText), sheet.FormulaContext(), workbook->Globals().SheetReferences(),
+            static_cast<std::uint16_t>(ARow), static_cast<std::uint8_t>(ACol), 15,
+            base::TVariant::FromDouble(AResult), false));
+  };
+  set(0, 0, 0, base::TVariant::FromString(u"Name"));
+  set(0, 0, 1, base::TVariant::FromDouble(12.5));
+  formula(0, 0, 2, u"=B1*2", 25);
+  formula(0, 1, 0, u"=Sheet2!A1+1", 8);
+  set(1, 0, 0, base::TVariant::FromDouble(7));
+  return testing_support::SaveDocument(*workbook, false);
+}
+
 class WrittenFiles : public testing::TestWithParam<std::string> {
-protected:
+ protected:
   std::string Write() {
     std::string name = FDir.File(GetParam() + ".xls");
     if (GetParam() == "template")
       WriteFile(name, engine::tmpl::EmptyWorkbookBytes());
+    else if (GetParam() == "three_sheets")
+      WriteFile(name, ThreeSheetWorkbook());
     else
       WriteFile(name, OneSheetWorkbook());
     return name;
@@ -77,19 +110,32 @@ TEST_P(WrittenFiles, IndependentReadersReadThemCleanly) {
   TRun run = RunCommand("/usr/bin/python3 " VEXA2_READ_BACK_SCRIPT " " + file);
   if (run.ExitCode == 77) GTEST_SKIP() << run.Output;
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_NE(run.Output.find("sheet 'Sheet1': 0 rows"), std::string::npos) << run.Output;
+  if (GetParam() == "three_sheets") {
+    EXPECT_NE(run.Output.find("sheet 'Sheet1': 2 rows, 3 columns"), std::string::npos)
+        << run.Output;
+    EXPECT_NE(run.Output.find("1\t1\ttext\t'Name'"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("1\t2\tnumber\t12.5"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("sheet 'Sheet2': 1 rows"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("sheet 'Sheet': 0 rows"), std::string::npos) << run.Output;
+  } else {
+    EXPECT_NE(run.Output.find("sheet 'Sheet1': 0 rows"), std::string::npos) << run.Output;
+  }
 }
 
 TEST_P(WrittenFiles, PassTheFullXlsCheck) {
-  if (!std::filesystem::exists(VEXA2_XLS_CHECK)) GTEST_SKIP() << "xls-check not found at " VEXA2_XLS_CHECK;
+  if (!std::filesystem::exists(VEXA2_XLS_CHECK))
+    GTEST_SKIP() << "xls-check not found at " VEXA2_XLS_CHECK;
   std::string file = Write();
   TRun run = RunCommand(std::string(VEXA2_XLS_CHECK) + " --strict " + file);
   if (run.ExitCode == 3) GTEST_SKIP() << run.Output;
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WrittenFiles, testing::Values("template", "one_sheet_workbook"));
+INSTANTIATE_TEST_SUITE_P(Files, WrittenFiles,
+                         testing::Values("template", "one_sheet_workbook", "three_sheets"));
 
-TEST(WrittenFilesSize, OneSheetWorkbookIs14336Bytes) { EXPECT_EQ(OneSheetWorkbook().size(), 14336u); }
+TEST(WrittenFilesSize, OneSheetWorkbookIs14336Bytes) {
+  EXPECT_EQ(OneSheetWorkbook().size(), 14336u);
+}
 
 }  // namespace

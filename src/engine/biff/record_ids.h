@@ -41,6 +41,7 @@ inline constexpr std::uint16_t WsBool = 0x0081;
 inline constexpr std::uint16_t HCenter = 0x0083;
 inline constexpr std::uint16_t VCenter = 0x0084;
 inline constexpr std::uint16_t BoundSheet = 0x0085;
+inline constexpr std::uint16_t Country = 0x008C;
 inline constexpr std::uint16_t Palette = 0x0092;
 inline constexpr std::uint16_t StandardWidth = 0x0099;
 inline constexpr std::uint16_t AutoFilterInfo = 0x009D;

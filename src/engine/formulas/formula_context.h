@@ -1,8 +1,9 @@
 // What the formula encoder, decoder and token walker need from the workbook around a formula.
 // The workbook's parts implement these: the sheet's cell list IFormulaContext (through the
-// globals' sheet references and names), the sheet references ISheetReferences and the defined
-// names IDefinedNames. Sheets are numbered from 0 in tab order; sheet reference indices are
-// positions in the EXTERNSHEET table; defined names are numbered from 1 in tokens.
+// globals' sheet references and names), the sheet references ISheetReferences, the sheet
+// directory ISheetNames and the defined names IDefinedNames. Sheets are numbered from 0 in tab
+// order; sheet reference indices are positions in the EXTERNSHEET table; defined names are
+// numbered from 1 in tokens.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,16 @@ public:
   virtual int GetSheet(int ASheetRef) const = 0;
   // The index of the self-reference entry for the one sheet ASheet, added when missing.
   virtual int SetSheet(int ASheet) = 0;
+};
+
+// The workbook's sheet directory as the sheet references and the defined names see it.
+class ISheetNames {
+public:
+  virtual ~ISheetNames() = default;
+
+  virtual int SheetCount() const = 0;
+  // The name of the sheet at position ASheet (0-based); empty outside the sheets.
+  virtual std::u16string SheetName(int ASheet) const = 0;
 };
 
 // The workbook's defined names as the token walker sees them; positions are 0-based.

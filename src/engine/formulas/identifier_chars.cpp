@@ -34,7 +34,37 @@ constexpr bool Ordered() {
 }
 static_assert(Ordered());
 
+char16_t Shifted(char16_t AChar, int ADelta) noexcept {
+  return static_cast<char16_t>(AChar + ADelta);
+}
+
+char16_t UpperCaseChar(char16_t AChar) noexcept {
+  if (AChar < 0x80) return AChar >= u'a' && AChar <= u'z' ? Shifted(AChar, -0x20) : AChar;
+  if (AChar == 0x00B5) return 0x039C;  // micro sign
+  if (AChar == 0x00FF) return 0x0178;
+  if (AChar >= 0x00E0 && AChar <= 0x00FE && AChar != 0x00F7) return Shifted(AChar, -0x20);
+  // Latin Extended-A pairs the cases, the upper case first, except in two runs that start on
+  // an odd code.
+  if ((AChar >= 0x0100 && AChar <= 0x012F) || (AChar >= 0x0132 && AChar <= 0x0137) ||
+      (AChar >= 0x014A && AChar <= 0x0177))
+    return static_cast<char16_t>(AChar & ~1u);
+  if ((AChar >= 0x0139 && AChar <= 0x0148) || (AChar >= 0x0179 && AChar <= 0x017E))
+    return (AChar & 1u) != 0 ? AChar : Shifted(AChar, -1);
+  if (AChar == 0x03C2) return 0x03A3;  // final sigma
+  if ((AChar >= 0x03B1 && AChar <= 0x03C1) || (AChar >= 0x03C3 && AChar <= 0x03CB) ||
+      (AChar >= 0x0430 && AChar <= 0x044F) || (AChar >= 0xFF41 && AChar <= 0xFF5A))
+    return Shifted(AChar, -0x20);
+  if (AChar >= 0x0450 && AChar <= 0x045F) return Shifted(AChar, -0x50);
+  return AChar;
+}
+
 }  // namespace
+
+std::u16string UpperCaseName(std::u16string_view AText) {
+  std::u16string upper(AText);
+  for (char16_t& c : upper) c = UpperCaseChar(c);
+  return upper;
+}
 
 bool IsFormulaLetter(char16_t AChar) noexcept {
   auto range = std::upper_bound(

@@ -1,29 +1,10 @@
 #include "engine/formulas/record_classes.h"
 
-#include "engine/biff/record_ids.h"
 #include "engine/formulas/formula_records.h"
+#include "engine/formulas/name_records.h"
 #include "engine/formulas/reference_records.h"
 
 namespace engine::formulas {
-
-bool TFormulaRecord::TakesAttachment(std::uint16_t AId) const {
-  return AId == biff::rid::Table || AId == biff::rid::Array;
-}
-
-std::unique_ptr<biff::TBaseRecord> TFormulaRecord::DoCopyTo() const {
-  std::unique_ptr<biff::TBaseRecord> copy = TConcreteRecord::DoCopyTo();
-  static_cast<TFormulaRecord&>(*copy).FAttached.CopyFrom(FAttached);
-  return copy;
-}
-
-void TFormulaRecord::SaveToStream(biff::TRecordSink& AStream) {
-  TConcreteRecord::SaveToStream(AStream);
-  FAttached.SaveToStream(AStream);
-}
-
-std::int64_t TFormulaRecord::TotalSize() const {
-  return TConcreteRecord::TotalSize() + FAttached.TotalSize();
-}
 
 void RegisterRecordClasses(biff::TRecordFactory& AFactory) {
   using C = biff::TRecordClassId;

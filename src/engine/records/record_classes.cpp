@@ -5,8 +5,10 @@
 #include "engine/records/carried_records.h"
 #include "engine/records/cell_records.h"
 #include "engine/records/chart_records.h"
+#include "engine/records/col_info.h"
 #include "engine/records/format_records.h"
 #include "engine/records/range_records.h"
+#include "engine/records/row_records.h"
 #include "engine/records/setting_records.h"
 
 namespace engine::records {

@@ -49,6 +49,7 @@ class TLabelSSTRecord final : public biff::TConcreteRecord<TLabelSSTRecord, biff
   TSST::TEntry SSTEntry() const noexcept { return FEntry; }
   std::u16string AsString() const;
   TRichString AsRichString() const;
+  base::TVariant GetValue() const override { return base::TVariant::FromString(AsString()); }
   // Puts the text into the table and lets the old text go.
   void SetAsString(std::u16string_view AValue);
   void SetAsRichString(const TRichString& AValue);
@@ -75,6 +76,7 @@ class TLabelRecord final : public biff::TConcreteRecord<TLabelRecord, biff::TCel
  public:
   using TConcreteRecord::TConcreteRecord;
   std::u16string AsString() const;
+  base::TVariant GetValue() const override { return base::TVariant::FromString(AsString()); }
 };
 
 // RSTRING (0x00D6): a text cell with its text and rich-text runs inside; kept as read.
@@ -88,6 +90,7 @@ class TRStringRecord final : public biff::TConcreteRecord<TRStringRecord, biff::
   using TConcreteRecord::TConcreteRecord;
   std::u16string AsString() const;
   TRichString GetAsRichString() const;
+  base::TVariant GetValue() const override { return base::TVariant::FromString(AsString()); }
 };
 
 void RegisterRecordClasses(biff::TRecordFactory& AFactory);

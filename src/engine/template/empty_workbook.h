@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_stream.h"
+
 namespace engine::tmpl {
 
 inline constexpr std::size_t kEmptyWorkbookSize = 13824;
@@ -20,6 +22,8 @@ inline constexpr std::u16string_view kDocumentSummaryInformationName =
 
 // The whole compound document, 13824 bytes.
 std::span<const std::uint8_t> EmptyWorkbookBytes();
+// A copy of the document in a memory stream at position 0: what a new workbook is opened from.
+base::TMemoryStream EmptyWorkbookStream();
 
 // The records of the "Workbook" stream (1704 bytes, without the zero padding).
 std::vector<std::uint8_t> TemplateWorkbookRecords();

@@ -125,4 +125,9 @@ std::span<const std::uint8_t> EmptyWorkbookBytes() {
   return kBytes;
 }
 
+base::TMemoryStream EmptyWorkbookStream() {
+  const std::span<const std::uint8_t> bytes = EmptyWorkbookBytes();
+  return base::TMemoryStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
 }  // namespace engine::tmpl

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/biff/base_record.h"
 
@@ -29,18 +32,47 @@ class TBOFRecord final : public biff::TConcreteRecord<TBOFRecord> {
 class TEOFRecord final : public biff::TConcreteRecord<TEOFRecord> {
  public:
   using TConcreteRecord::TConcreteRecord;
+  static std::unique_ptr<TEOFRecord> CreateNew();
 };
 
-// BOUNDSHEET (0x0085): a sheet of the workbook: stream offset of its BOF, options, name.
+// Visibility of a sheet, bits 0-1 of its BOUNDSHEET options.
+enum class TXlsSheetVisible : std::uint8_t { sv_Visible, sv_Hidden, sv_VeryHidden };
+
+// BOUNDSHEET (0x0085): one sheet of the workbook's sheet directory.
+//   off  size  field
+//   0    4     stream position of the sheet's BOF record, set at every save
+//   4    2     option flags: bits 0-1 visibility (0 visible, 1 hidden, 2 very hidden); the high
+//              byte is the sheet type, kept as read
+//   6    var   sheet name: 1-byte character count, option byte, characters (8-bit when every
+//              character is below 256)
+// A body too short for its name is refused with "Error reading Excel records. File invalid".
 class TBoundSheetRecord final : public biff::TConcreteRecord<TBoundSheetRecord> {
  public:
-  using TConcreteRecord::TConcreteRecord;
+  TBoundSheetRecord(std::uint16_t AId, biff::TRecordData AData);
+  static std::unique_ptr<TBoundSheetRecord> CreateNew(std::uint16_t AOptionFlags,
+                                                      std::u16string_view AName);
+
+  std::uint32_t Offset() const { return GetCardinal(0); }
+  void SetOffset(std::uint32_t AOffset) { SetCardinal(0, AOffset); }
+  std::uint16_t OptionFlags() const { return GetWord(4); }
+  void SetOptionFlags(std::uint16_t AValue) { SetWord(4, AValue); }
+  TXlsSheetVisible SheetVisible() const;
+  // Replaces bits 0-1 and keeps the others.
+  void SetSheetVisible(TXlsSheetVisible AValue);
+  const std::u16string& SheetName() const noexcept { return FSheetName; }
+  // Rebuilds the body after offset 6: the record's size changes, and the list holding it must
+  // be told (AdaptSize).
+  void SetSheetName(std::u16string_view AName);
+
+ private:
+  std::u16string FSheetName;
 };
 
 // TEMPLATE (0x0060): the workbook is a template; empty.
 class TTemplateRecord final : public biff::TConcreteRecord<TTemplateRecord> {
  public:
   using TConcreteRecord::TConcreteRecord;
+  static std::unique_ptr<TTemplateRecord> CreateNew();
 };
 
 // OBPROJ (0x00D3): the workbook holds a macro project; empty.
@@ -49,10 +81,17 @@ class TObProjRecord final : public biff::TConcreteRecord<TObProjRecord> {
   using TConcreteRecord::TConcreteRecord;
 };
 
-// CODENAME (0x01BA): the code name of the workbook or of a sheet.
+// CODENAME (0x01BA): the code name of the workbook or of a sheet, the name its macros know it
+// by. Kept as read; the name is read when asked for.
+//   off  size  field
+//   0    var   the name: 2-byte character count, option byte, characters
 class TCodeNameRecord final : public biff::TConcreteRecord<TCodeNameRecord> {
  public:
   using TConcreteRecord::TConcreteRecord;
+  static std::unique_ptr<TCodeNameRecord> CreateNew(std::u16string_view AName);
+
+  // Raises "Error reading record" for a body that does not hold a name.
+  std::u16string Name() const;
 };
 
 }  // namespace engine::workbook

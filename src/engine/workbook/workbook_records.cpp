@@ -8,12 +8,6 @@
 
 namespace engine::workbook {
 
-TBOFRecord::TBOFRecord(std::uint16_t AId, biff::TRecordData AData)
-    : TConcreteRecord(AId, std::move(AData)) {
-  if (DataSize() < 2 || GetWord(0) != kBiff8Version)
-    base::Raise(base::TMessage::InvalidExcelVersion);
-}
-
 void RegisterRecordClasses(biff::TRecordFactory& AFactory) {
   using C = biff::TRecordClassId;
   using biff::ConstructRecord;

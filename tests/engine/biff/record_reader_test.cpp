@@ -89,7 +89,7 @@ TEST(ReadRecord, StringRecordNeedsAFormulaBeforeIt) {
   EXPECT_EQ(RaisedMessage([&] { number.Next(); }), "Error reading Excel records. File invalid");
 
   const auto afterFormula =
-      Hex("06 00 14 00 00 00 00 00 0F 00 00 00 00 00 00 00 FF FF 00 00 00 00 00 00"
+      Hex("06 00 16 00 00 00 00 00 0F 00 00 00 00 00 00 00 FF FF 02 00 00 00 00 00 00 00"
           "07 02 04 00 01 00 00 41");
   TRecordBytes formula(afterFormula);
   auto first = formula.Next();
@@ -101,7 +101,7 @@ TEST(ReadRecord, StringRecordNeedsAFormulaBeforeIt) {
 
 TEST(ReadRecord, FormulaTakesTheArrayRecordThatFollowsIt) {
   const auto formulaAndArray =
-      Hex("06 00 14 00 00 00 00 00 0F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+      Hex("06 00 16 00 00 00 00 00 0F 00 00 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00"
           "21 02 04 00 01 02 03 04");  // ARRAY
   auto bytes = formulaAndArray;
   const auto tail = Hex("0A 00 00 00");
@@ -112,7 +112,7 @@ TEST(ReadRecord, FormulaTakesTheArrayRecordThatFollowsIt) {
   ASSERT_EQ(formula.Attached().Count(), 1u);
   EXPECT_EQ(typeid(*formula.Attached()[0]), typeid(engine::formulas::TArrayRecord));
   EXPECT_EQ(reader.Header().Id, rid::Eof);
-  EXPECT_EQ(formula.TotalSize(), 24 + 8);
+  EXPECT_EQ(formula.TotalSize(), 26 + 8);
   EXPECT_EQ(Written(formula), formulaAndArray);
   auto copy = formula.DoCopyTo();
   record.reset();
@@ -158,9 +158,9 @@ TEST(RecordFactory, EveryClassIsRegisteredAndCopiesAsItself) {
     TRecordClassId recordClass = RecordClassOf(recordId);
     if (recordClass == TRecordClassId::Refused) continue;
     if (recordClass == TRecordClassId::Base && id % 997 != 0) continue;  // a sample of the rest
-    std::vector<std::uint8_t> body(20, 0);
-    body[1] = 0x06;  // BIFF8 in a BOF
-    body[4] = 1;     // one string in an SST
+    std::vector<std::uint8_t> body(22, 0);                               // a FORMULA needs 22
+    body[1] = 0x06;                                                      // BIFF8 in a BOF
+    body[4] = 1;                                                         // one string in an SST
     auto record = factory.CreateRecord(recordId, TRecordData::CopyOf(body));
     auto copy = record->DoCopyTo();
     EXPECT_EQ(typeid(*copy), typeid(*record)) << RecordClassName(recordClass);
