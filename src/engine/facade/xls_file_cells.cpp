@@ -196,8 +196,9 @@ int TXLSFile::ColByIndex(int Row, int ColIndex) {
   workbook::TWorkSheet* sheet = WorkSheet();
   records::TCellRecordList* cells = sheet ? RowCells(*sheet, Row) : nullptr;
   // Empty slots sort last, so the cells are the first entries.
-  if (!cells || ColIndex < 1 || ColIndex > ColIndexCount(Row)) return 0;
-  return (*cells)[static_cast<std::size_t>(ColIndex - 1)]->Column() + 1;
+  if (!cells || ColIndex < 1 || static_cast<std::size_t>(ColIndex) > cells->Count()) return 0;
+  const biff::TCellRecord* cell = (*cells)[static_cast<std::size_t>(ColIndex - 1)];
+  return cell ? cell->Column() + 1 : 0;
 }
 
 int TXLSFile::ColIndex(int Row, int Col) {
