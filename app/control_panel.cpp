@@ -71,10 +71,6 @@ TControlPanel::TControlPanel(QWidget* AParent) : QWidget(AParent) {
   c.GeoListFile = AddLabeledEdit(*runFromFile, kGeoListLabel, "geoListFileEdit");
   c.CreateXls = AddButton(*runFromFile, kCreateXlsButton, "createXlsButton");
   c.OpenXls = AddCheckBox(*runFromFile, kOpenXlsCheck, "openXlsCheck");
-  // The workbook export is not part of this program yet: its button and check box are shown
-  // where they belong but cannot be used.
-  c.CreateXls->setEnabled(false);
-  c.OpenXls->setEnabled(false);
 
   QVBoxLayout* files = AddGroup(*panel, kFilesGroup);
   c.OpenItemsFile = AddButton(*files, kOpenButton, "openItemsFileButton");

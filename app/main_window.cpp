@@ -104,11 +104,15 @@ void TMainWindow::BindControls() {
   BindText(*c.OutputFile, boxes.OutputFile);
   connect(c.ShowResult, &QCheckBox::toggled, this,
           [&boxes](bool AChecked) { boxes.ShowResult = AChecked; });
+  connect(c.OpenXls, &QCheckBox::toggled, this,
+          [&boxes](bool AChecked) { boxes.OpenXls = AChecked; });
 
   connect(c.RunOne, &QPushButton::clicked, this,
           [this] { RunQuery(&frontend::TForm1::Button1Click); });
   connect(c.Run, &QPushButton::clicked, this,
           [this] { RunQuery(&frontend::TForm1::Button2Click); });
+  connect(c.CreateXls, &QPushButton::clicked, this,
+          [this] { RunQuery(&frontend::TForm1::Button14Click); });
   connect(c.OpenItemsFile, &QPushButton::clicked, this,
           [this] { RunCommand(&frontend::TForm1::Button3Click); });
   connect(c.OpenGeoList, &QPushButton::clicked, this,
@@ -126,6 +130,7 @@ void TMainWindow::RefreshView() {
   ShowText(*c.ItemsFile, boxes.ItemsFile);
   ShowText(*c.OutputFile, boxes.OutputFile);
   c.ShowResult->setChecked(boxes.ShowResult);
+  c.OpenXls->setChecked(boxes.OpenXls);
   FGridModel->Refresh();
 }
 
@@ -149,6 +154,7 @@ void TMainWindow::SetRunCommandsEnabled(bool AEnabled) {
   const TPanelControls& c = FPanel->Controls();
   c.RunOne->setEnabled(AEnabled);
   c.Run->setEnabled(AEnabled);
+  c.CreateXls->setEnabled(AEnabled);
 }
 
 void TMainWindow::showEvent(QShowEvent* AEvent) {

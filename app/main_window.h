@@ -50,7 +50,8 @@ class TMainWindow : public QMainWindow {
   // Controls and grid view from the form's boxes and grid.
   void RefreshView();
   void RunCommand(THandler AHandler);
-  // A run: the commands that start another run or an export are disabled until it ends.
+  // A run or an export: the commands that start another run or an export are disabled until
+  // it ends.
   void RunQuery(THandler AHandler);
   void SetRunCommandsEnabled(bool AEnabled);
 

@@ -1,7 +1,9 @@
 // vexa2-cli: the window's commands without the window, through the same TForm1 handlers, and
 // the workbook engine's reading and writing of files.
 //   run-one  "Run One": one geography code, its answer's data line on stdout
-//   run      "Run": a geography list file into newfile.csv (or --csv FILE)
+//   run      "Run": a geography list file into newfile.csv (or --csv FILE), then with --xls
+//            FILE "Create XLS" with FILE in the output path box
+//   grid2xls a CSV file read into the grid and exported as "Create XLS" exports it
 //   dump     every cell of a workbook, one line each (workbook_dump.h)
 //   resave   a workbook opened and saved under another name unchanged
 // Exit status: 0 done, 1 an error ended the command (for run-one also a failed download),
@@ -15,9 +17,11 @@
 #include "base/messages.h"
 #include "command_line.h"
 #include "engine/facade/xls_file.h"
+#include "frontend/csv_reader.h"
 #include "frontend/download/answer_cache.h"
 #include "frontend/download/curl_downloader.h"
 #include "frontend/form1.h"
+#include "frontend/workbook_export.h"
 #include "reporting_downloader.h"
 #include "terminal_interface.h"
 #include "workbook_dump.h"
@@ -30,10 +34,11 @@ const std::map<std::string, cli::TCommandSyntax> kCommands = {
     {"run-one",
      {{"--geocode", "--items", "--api-base", "--ca-file", "--key", "--cache"}, {"--offline"}, {}}},
     {"run",
-     {{"--geo-list", "--items-file", "--csv", "--api-base", "--ca-file", "--answer-file", "--key",
-       "--cache"},
+     {{"--geo-list", "--items-file", "--csv", "--xls", "--api-base", "--ca-file", "--answer-file",
+       "--key", "--cache"},
       {"--show-result", "--offline"},
       {}}},
+    {"grid2xls", {{}, {}, {"INPUT.csv", "OUTPUT.xls"}}},
     {"dump", {{}, {}, {"FILE.xls"}}},
     {"resave", {{}, {}, {"IN.xls", "OUT.xls"}}},
 };
@@ -119,8 +124,29 @@ int Run(const cli::TCommandLine& ALine) {
   form.Boxes().GeoListFile = geoList;
   form.Boxes().ShowResult = ALine.Flag("--show-result");
   form.Button2Click();
+  // The export follows a run that ended; a run ended by an error leaves no workbook.
+  if (auto xls = ALine.Value("--xls"); xls && !terminal.ErrorShown()) {
+    form.Boxes().OutputFile = *xls;
+    form.Button14Click();
+  }
   form.FormClose();
   return terminal.ErrorShown() ? 1 : 0;
+}
+
+// The window's export of a grid read from a CSV file, into exactly the file named. The
+// window's settings replace an existing file without a question.
+int GridToXls(const cli::TCommandLine& ALine) {
+  cli::TTerminalInterface terminal;
+  try {
+    grid::TSpreadGrid grid = frontend::ReadCsvFile(ALine.Argument(0));
+    frontend::TInterfaceExportDesktop desktop(terminal);
+    frontend::MakeWindowExporter(grid, desktop, base::UserLocaleSettings())
+        ->XLSExport(ALine.Argument(1));
+    return 0;
+  } catch (const base::Exception& error) {
+    terminal.ShowErrorBox(frontend::ErrorBoxText(error.what()));
+    return 1;
+  }
 }
 
 // Runs AAction on a workbook object that is connected; an engine error is shown as the window
@@ -165,6 +191,7 @@ int main(int argc, char** argv) {
     cli::TCommandLine line(arguments, kCommands);
     if (line.Command() == "dump") return Dump(line);
     if (line.Command() == "resave") return Resave(line);
+    if (line.Command() == "grid2xls") return GridToXls(line);
     return line.Command() == "run-one" ? RunOne(line) : Run(line);
   } catch (const cli::EUsageError& error) {
     std::fprintf(stderr, "vexa2-cli: %s\n%s\n", error.what(),

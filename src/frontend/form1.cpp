@@ -13,7 +13,9 @@ TForm1::TForm1(TUserInterface& AUserInterface, TDownloader& ADownloader, TFormSe
     : FUserInterface(AUserInterface),
       FDownloader(ADownloader),
       FSettings(std::move(ASettings)),
-      FGrid(std::make_unique<grid::TSpreadGrid>(kInitialGridCols, kInitialGridRows)) {}
+      FGrid(std::make_unique<grid::TSpreadGrid>(kInitialGridCols, kInitialGridRows)),
+      FExportDesktop(AUserInterface),
+      FExporter(MakeWindowExporter(*FGrid, FExportDesktop, FSettings.Locale)) {}
 
 TForm1::~TForm1() = default;
 
@@ -100,6 +102,16 @@ void TForm1::Button9Click() {
       FUserInterface.OpenDocument(FBoxes.ItemsFile);
     else
       FUserInterface.ShowMessage(base::Message(base::TMessage::CannotOpenFile, {FBoxes.ItemsFile}));
+  });
+}
+
+void TForm1::Button14Click() {
+  TBusyScope busy(FBusy);
+  if (!busy.Acquired()) return;
+  RunCommand([this] {
+    const std::string workbook = WorkbookPathFor(FBoxes.OutputFile);
+    FUserInterface.ShowMessage(base::Message(base::TMessage::SavedToXls, {workbook}));
+    if (FExporter->XLSExport(workbook) && FBoxes.OpenXls) FUserInterface.OpenDocument(workbook);
   });
 }
 

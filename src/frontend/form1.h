@@ -1,16 +1,18 @@
-// The main window's controller: the boxes' texts, the results grid, the open CSV output file
-// and the command handlers. It reaches the user only through TUserInterface, so the window,
-// the command-line twin and the tests drive the same code.
+// The main window's controller: the boxes' texts, the results grid, the open CSV output file,
+// the workbook export component and the command handlers. It reaches the user only through
+// TUserInterface, so the window, the command-line twin and the tests drive the same code.
 #pragma once
 
 #include <memory>
 
+#include "export/grid_excel_io.h"
 #include "frontend/busy_flag.h"
 #include "frontend/download/downloader.h"
 #include "frontend/form_boxes.h"
 #include "frontend/form_settings.h"
 #include "frontend/text_file.h"
 #include "frontend/user_interface.h"
+#include "frontend/workbook_export.h"
 #include "grid/spread_grid.h"
 
 namespace frontend {
@@ -27,6 +29,7 @@ class TForm1 {
   const TFormBoxes& Boxes() const noexcept { return FBoxes; }
   grid::TSpreadGrid& Grid() noexcept { return *FGrid; }
   const TFormSettings& Settings() const noexcept { return FSettings; }
+  gridexport::TGridExcelIO& Exporter() noexcept { return *FExporter; }
   // True while a run is in progress (it lets the window handle events meanwhile).
   bool IsBusy() const noexcept { return FBusy.IsBusy(); }
 
@@ -39,7 +42,10 @@ class TForm1 {
   void Button3Click();  // items file "Open"
   void Button4Click();  // geography list "Open"
   void Button9Click();  // "View/Edit"
-  void Guide1Click();   // "&Guide"
+  // "Create XLS": the grid saved as a workbook beside the output path, opened when "Open XLS"
+  // is checked.
+  void Button14Click();
+  void Guide1Click();  // "&Guide"
 
  private:
   // Runs a command; an error it raises ends it and is shown in the standard error box.
@@ -52,6 +58,8 @@ class TForm1 {
   TFormSettings FSettings;
   TFormBoxes FBoxes;
   std::unique_ptr<grid::TSpreadGrid> FGrid;
+  TInterfaceExportDesktop FExportDesktop;
+  std::unique_ptr<gridexport::TGridExcelIO> FExporter;  // bound to FGrid
   TTextWriter FCsvOutput;
   TBusyFlag FBusy;
 };

@@ -14,6 +14,7 @@ struct TFormBoxes {
   std::string ItemsFile{kDefaultItemsFile};  // "Subject Matter Items File Path/Name"
   std::string OutputFile;                    // "Output File Path/Name", set at start-up
   bool ShowResult = false;
+  bool OpenXls = false;  // "Open XLS": open the saved workbook
 };
 
 // The output path rule: the items path without its last four characters, then ".dbf".

@@ -55,6 +55,7 @@ TFormSettings DefaultFormSettings() {
   settings.ProgramFolder = RunningProgramFolder();
   settings.BatchAnswerFile = DefaultBatchAnswerFile();
   settings.Service = ServiceEndpointFromEnvironment();
+  settings.Locale = base::UserLocaleSettings();
   return settings;
 }
 

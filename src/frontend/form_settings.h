@@ -1,9 +1,11 @@
 // What the window takes from its platform rather than from its boxes: the program folder, the
-// places of its answer and output files, and the service endpoint with its key.
+// places of its answer and output files, the service endpoint with its key and the user's
+// regional settings.
 #pragma once
 
 #include <string>
 
+#include "base/locale_settings.h"
 #include "frontend/geo_code.h"
 
 namespace frontend {
@@ -14,6 +16,8 @@ struct TFormSettings {
   std::string SingleAnswerFile = "apifile.csv";  // relative: the current working folder
   std::string CsvOutputFile = "newfile.csv";     // relative: the current working folder
   TServiceEndpoint Service;
+  // The regional settings the workbook export types cell texts with.
+  base::TXlsLocaleSettings Locale;
 };
 
 // The folder of the running program file, with a trailing "/".

@@ -45,8 +45,7 @@ class WindowTest : public QObject {
         {"openItemsFileButton", "Open"}, {"viewEditButton", "View/Edit"}};
     for (auto [name, caption] : buttons) QCOMPARE(FSetup->Button(name)->text(), caption);
     QCOMPARE(FSetup->Button("viewEditButton")->toolTip(), QStringLiteral("uses Notepad"));
-    // The export's controls are there but have no command yet.
-    QVERIFY(!FSetup->Button("createXlsButton")->isEnabled());
+    QVERIFY(FSetup->Button("createXlsButton")->isEnabled());
 
     const std::tuple<const char*, const char*, QString> edits[] = {
         {"geocodeEdit", "Geocode", "140-22-5-04013216813"},
@@ -68,8 +67,10 @@ class WindowTest : public QObject {
       QCOMPARE((*found)->text(), QString::fromUtf8(label));
     }
     QCOMPARE(FSetup->Edit("geocodeEdit")->toolTip(), QStringLiteral("sumlev-year-1/5-geocode"));
-    for (const char* name : {"showResultCheck", "openXlsCheck"})
+    for (const char* name : {"showResultCheck", "openXlsCheck"}) {
       QVERIFY(!FSetup->Find<QCheckBox>(name)->isChecked());
+      QVERIFY(FSetup->Find<QCheckBox>(name)->isEnabled());
+    }
     QCOMPARE(FSetup->Find<QCheckBox>("showResultCheck")->text(), QStringLiteral("Show Result"));
     QCOMPARE(FSetup->Find<QCheckBox>("openXlsCheck")->text(), QStringLiteral("Open XLS"));
 

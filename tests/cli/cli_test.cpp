@@ -178,6 +178,7 @@ TEST(CliUsage, BadCommandLinesExitWithTwo) {
       {"dump"},                                           // no file
       {"dump", "a.xls", "b.xls"},                         // one too many
       {"resave", "a.xls"},                                // no output file
+      {"grid2xls", "in.csv"},                             // no output file
   };
   for (const auto& arguments : cases) {
     TResult result = RunCli(dir.Path(), arguments);
@@ -247,6 +248,73 @@ TEST(CliWorkbook, ResaveWritesTheWorkbookUnchangedAndNeverOverwrites) {
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Err,
             "Can't write to file \"copy.xls\". Check it is not in use by another user.\n");
+}
+
+TEST(CliOffline, RunWithXlsExportsTheGridAfterTheBatch) {
+  TTempDir dir;
+  const std::string samples = VEXA2_SAMPLES;
+  TResult result = RunCli(dir.Path(),
+                          {"run", "--geo-list", samples + "/geo_irvinesd.txt", "--cache",
+                           samples + "/cache", "--offline", "--xls", "sample"},
+                          {{"XDG_CACHE_HOME", dir.File("xdg")}});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, "done\nSaved to XLS: sample.xls\n");
+  result = RunCli(dir.Path(), {"dump", "sample.xls"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  for (const char* line :
+       {"1\t1\t1\ttext\tsumlev\n", "1\t3\t1\ttext\t050\n", "1\t2\t2\tnumber\t22\n",
+        "1\t2\t4\ttext\t04013216813\n", "1\t2\t6\tnumber\t4873\n", "1\t2\t7\tnumber\t71964\n"})
+    EXPECT_NE(result.Out.find(line), std::string::npos) << line;
+
+  // A run ended by an error writes no workbook.
+  result = RunCli(dir.Path(),
+                  {"run", "--geo-list", "geo_missing.txt", "--cache", samples + "/cache",
+                   "--offline", "--xls", "failed.xls"},
+                  {{"XDG_CACHE_HOME", dir.File("xdg")}});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "failed.xls"));
+}
+
+TEST(CliGridToXls, TypesTheCsvCellsAndReplacesTheOutput) {
+  TTempDir dir;
+  std::ofstream(dir.File("in.csv"), std::ios::binary)
+      << "\xEF\xBB\xBFname,code,count,share\r\n"
+         "\"Irvine city, California\",0636770,307670,0.25\r\n"
+         "\"two\nlines \"\"quoted\"\"\",04,-6,\n";
+  std::ofstream(dir.File("out.xls")) << "an older file";
+  TResult result = RunCli(dir.Path(), {"grid2xls", "in.csv", "out.xls"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out, "");
+  result = RunCli(dir.Path(), {"dump", "out.xls"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out,
+            "1\t1\t1\ttext\tname\n"
+            "1\t1\t2\ttext\tcode\n"
+            "1\t1\t3\ttext\tcount\n"
+            "1\t1\t4\ttext\tshare\n"
+            "1\t2\t1\ttext\tIrvine city, California\n"
+            "1\t2\t2\ttext\t0636770\n"
+            "1\t2\t3\tnumber\t307670\n"
+            "1\t2\t4\tnumber\t0.25\n"
+            "1\t3\t1\ttext\ttwo\\nlines \"quoted\"\n"
+            "1\t3\t2\ttext\t04\n"
+            "1\t3\t3\tnumber\t-6\n"
+            "1\t3\t4\tblank\t\n");
+}
+
+TEST(CliGridToXls, BadInputEndsWithOneAndWritesNothing) {
+  TTempDir dir;
+  std::ofstream(dir.File("bad.csv")) << "a,b\nc,d\"e\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"bad.csv", "CSV line 2: a quote inside a field that does not begin with one.\n"},
+      {"missing.csv", "The specified file was not found.\n"},
+  };
+  for (const auto& [input, error] : cases) {
+    TResult result = RunCli(dir.Path(), {"grid2xls", input, "out.xls"});
+    EXPECT_EQ(result.Status, 1) << input;
+    EXPECT_EQ(result.Err, error);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.xls"));
+  }
 }
 
 TEST(CliErrors, AnErrorEndingTheRunExitsWithOne) {

@@ -24,8 +24,12 @@ class TRecordingInterface : public frontend::TUserInterface {
   std::vector<std::pair<int, int>> Progress;  // done, total
   int ProcessedMessages = 0;
   std::function<void()> OnProcessMessages;
+  std::function<void()> OnMessage;  // runs while a plain message would be on screen
 
-  void ShowMessage(const std::string& AText) override { Events.push_back("message: " + AText); }
+  void ShowMessage(const std::string& AText) override {
+    Events.push_back("message: " + AText);
+    if (OnMessage) OnMessage();
+  }
   void ShowErrorBox(const std::string& AText) override { Events.push_back("error: " + AText); }
   bool Confirm(const std::string& AText) override {
     Events.push_back("confirm: " + AText);
