@@ -6,6 +6,7 @@
 int RunDesktopTests(int argc, char** argv);
 int RunWindowTests(int argc, char** argv);
 int RunRunTests(int argc, char** argv);
+int RunCreateXlsTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   application.setQuitOnLastWindowClosed(false);
   app::InstallWindowFont();
   int failures = 0;
-  for (auto run : {RunDesktopTests, RunWindowTests, RunRunTests}) failures += run(argc, argv);
+  for (auto run : {RunDesktopTests, RunWindowTests, RunRunTests, RunCreateXlsTests})
+    failures += run(argc, argv);
   return failures == 0 ? 0 : 1;
 }

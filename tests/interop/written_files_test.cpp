@@ -2,9 +2,7 @@
 // read_back.py, and the full xls-check (compound file, records, xlrd, LibreOffice). A reader
 // that is not installed makes the test SKIP, never pass.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -13,26 +11,14 @@
 #include "engine/facade/xls_file.h"
 #include "engine/formulas/formula_records.h"
 #include "engine/template/empty_workbook.h"
+#include "run_command.h"
 #include "support/temp_dir.h"
 #include "support/workbook_streams.h"
 
 namespace {
 
-struct TRun {
-  int ExitCode;
-  std::string Output;
-};
-
-TRun RunCommand(const std::string& ACommand) {
-  TRun run{-1, {}};
-  FILE* pipe = ::popen((ACommand + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.Output.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using interop_testing::RunCommand;
+using interop_testing::TRun;
 
 void WriteFile(const std::string& AName, std::span<const std::uint8_t> ABytes) {
   std::ofstream out(AName, std::ios::binary);
