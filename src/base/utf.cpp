@@ -8,16 +8,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-void AppendCodePoint(std::u16string& AOut, char32_t ACode) {
-  if (ACode < 0x10000) {
-    AOut += static_cast<char16_t>(ACode);
-  } else {
-    ACode -= 0x10000;
-    AOut += static_cast<char16_t>(0xD800 + (ACode >> 10));
-    AOut += static_cast<char16_t>(0xDC00 + (ACode & 0x3FF));
-  }
-}
-
 void AppendUtf8(std::string& AOut, char32_t ACode) {
   if (ACode < 0x80) {
     AOut += static_cast<char>(ACode);
@@ -44,15 +34,17 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
   return out;
 }
 
+// Every byte gives at most one UTF-16 unit (a 4-byte sequence gives two), so the output is
+// written in place into room for as many units as there are bytes, then cut to its length.
 void Utf8ToUtf16(std::string_view AText, std::u16string& AOut) {
-  AOut.clear();
-  AOut.reserve(AText.size());
-  std::size_t i = 0;
   const std::size_t n = AText.size();
+  AOut.resize(n);
+  char16_t* out = AOut.data();
+  std::size_t i = 0;
   while (i < n) {
     auto b0 = static_cast<std::uint8_t>(AText[i]);
     if (b0 < 0x80) {
-      AOut += static_cast<char16_t>(b0);
+      *out++ = static_cast<char16_t>(b0);
       ++i;
       continue;
     }
@@ -61,7 +53,7 @@ void Utf8ToUtf16(std::string_view AText, std::u16string& AOut) {
                          : b0 >= 0xC2 && b0 < 0xE0 ? 2
                                                    : 0;
     if (length == 0 || i + length > n) {
-      AOut += kReplacement;
+      *out++ = kReplacement;
       ++i;
       continue;
     }
@@ -80,13 +72,20 @@ void Utf8ToUtf16(std::string_view AText, std::u16string& AOut) {
                   (length == 4 && (code < 0x10000 || code > 0x10FFFF))))
       valid = false;
     if (!valid) {
-      AOut += kReplacement;
+      *out++ = kReplacement;
       ++i;
       continue;
     }
-    AppendCodePoint(AOut, code);
+    if (code < 0x10000) {
+      *out++ = static_cast<char16_t>(code);
+    } else {
+      code -= 0x10000;
+      *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
+      *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    }
     i += length;
   }
+  AOut.resize(static_cast<std::size_t>(out - AOut.data()));
 }
 
 std::string Utf16ToUtf8(std::u16string_view AText) {

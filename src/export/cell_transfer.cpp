@@ -237,7 +237,7 @@ void TCellTransfer::ApplyRotation(int AAngle) {
 }
 
 void TCellTransfer::ReadText(int AGridCol, int AGridRow) {
-  base::Utf8ToUtf16(FTransfer.Grid.Cells(AGridCol, AGridRow), FText);
+  base::Utf8ToUtf16(FTransfer.Grid.CellText(AGridCol, AGridRow), FText);
   if (!FOptions.ExportRawRTF && IsRichText(FText)) FText = RtfToPlainText(FText);
   NormaliseLineBreaks(FText);
 }

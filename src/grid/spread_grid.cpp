@@ -75,10 +75,15 @@ TSpreadGrid::TTextRow& TSpreadGrid::RowToWrite(int ARow) {
 }
 
 std::string TSpreadGrid::Cells(int ACol, int ARow) const {
+  return std::string(CellText(ACol, ARow));
+}
+
+std::string_view TSpreadGrid::CellText(int ACol, int ARow) const noexcept {
   const TTextRow* row = FindRow(ARow);
   if (row == nullptr) return {};
   auto cell = LowerBound(row->Cells, ACol, &TTextCell::Col);
-  return cell != row->Cells.end() && cell->Col == ACol ? cell->Text : std::string();
+  return cell != row->Cells.end() && cell->Col == ACol ? std::string_view(cell->Text)
+                                                       : std::string_view();
 }
 
 void TSpreadGrid::SetCells(int ACol, int ARow, std::string AText) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,8 @@ class TSpreadGrid {
   // kept and becomes part of the grid when the counts grow past it. A text beginning with "="
   // is a formula.
   std::string Cells(int ACol, int ARow) const;
+  // The same text without a copy; valid until the cell's text changes.
+  std::string_view CellText(int ACol, int ARow) const noexcept;
   void SetCells(int ACol, int ARow, std::string AText);
   TGridColumn Cols(int ACol);
 

@@ -8,6 +8,10 @@
 
 namespace engine::biff {
 
+// A sheet holds one record per cell: they are kept at 40 bytes, which the allocator serves
+// from its 48-byte blocks.
+static_assert(sizeof(TBaseRecord) <= 40);
+
 TBaseRecord::TBaseRecord(std::uint16_t AId, TRecordData AData) noexcept
     : FData(std::move(AData)), FId(AId) {}
 
@@ -69,32 +73,6 @@ bool TBaseRecord::TakesAttachment(std::uint16_t) const {
 
 void TBaseRecord::Attach(std::unique_ptr<TBaseRecord>) {
   base::Raise(base::TMessage::RecordTakesNoAttachment, {FId});
-}
-
-std::uint8_t TBaseRecord::GetByte(std::size_t AOffset) const {
-  base::CheckRange(DataSize(), AOffset, 1);
-  return Data()[AOffset];
-}
-
-std::uint16_t TBaseRecord::GetWord(std::size_t AOffset) const {
-  return base::GetU16(Data(), AOffset);
-}
-
-std::uint32_t TBaseRecord::GetCardinal(std::size_t AOffset) const {
-  return base::GetU32(Data(), AOffset);
-}
-
-void TBaseRecord::SetByte(std::size_t AOffset, std::uint8_t AValue) {
-  base::CheckRange(DataSize(), AOffset, 1);
-  Data()[AOffset] = AValue;
-}
-
-void TBaseRecord::SetWord(std::size_t AOffset, std::uint16_t AValue) {
-  base::SetU16(Data(), AOffset, AValue);
-}
-
-void TBaseRecord::SetCardinal(std::size_t AOffset, std::uint32_t AValue) {
-  base::SetU32(Data(), AOffset, AValue);
 }
 
 void TBaseRecord::IncWord(std::size_t AOffset, std::int64_t ADelta, std::int64_t AMax) {

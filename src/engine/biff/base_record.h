@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+#include "base/little_endian.h"
 #include "engine/biff/record_data.h"
 
 namespace engine::biff {
@@ -65,13 +66,22 @@ class TBaseRecord {
   virtual void Attach(std::unique_ptr<TBaseRecord> ARecord);
 
   // Body accessors, bounds-checked: an access outside the body raises "Error reading Excel
-  // records. File invalid".
-  std::uint8_t GetByte(std::size_t AOffset) const;
-  std::uint16_t GetWord(std::size_t AOffset) const;
-  std::uint32_t GetCardinal(std::size_t AOffset) const;
-  void SetByte(std::size_t AOffset, std::uint8_t AValue);
-  void SetWord(std::size_t AOffset, std::uint16_t AValue);
-  void SetCardinal(std::size_t AOffset, std::uint32_t AValue);
+  // records. File invalid". Every cell's row, column and format is read through them, so they
+  // are inline.
+  std::uint8_t GetByte(std::size_t AOffset) const {
+    base::CheckRange(DataSize(), AOffset, 1);
+    return Data()[AOffset];
+  }
+  std::uint16_t GetWord(std::size_t AOffset) const { return base::GetU16(Data(), AOffset); }
+  std::uint32_t GetCardinal(std::size_t AOffset) const { return base::GetU32(Data(), AOffset); }
+  void SetByte(std::size_t AOffset, std::uint8_t AValue) {
+    base::CheckRange(DataSize(), AOffset, 1);
+    Data()[AOffset] = AValue;
+  }
+  void SetWord(std::size_t AOffset, std::uint16_t AValue) { base::SetU16(Data(), AOffset, AValue); }
+  void SetCardinal(std::size_t AOffset, std::uint32_t AValue) {
+    base::SetU32(Data(), AOffset, AValue);
+  }
   // Adds ADelta to the word at AOffset; a result outside 0..AMax raises "Too many entries for
   // this kind of record (%d out of a maximum of %d)" and leaves the word as it was.
   void IncWord(std::size_t AOffset, std::int64_t ADelta, std::int64_t AMax);
@@ -86,8 +96,9 @@ class TBaseRecord {
   virtual std::unique_ptr<TBaseRecord> CreateSameClass(std::uint16_t AId, TRecordData AData) const;
 
  private:
-  TRecordData FData;
+  // In this order the record is 40 bytes: a cell record costs no more than it must.
   std::unique_ptr<TContinueRecord> FContinue;
+  TRecordData FData;
   std::uint16_t FId;
 };
 

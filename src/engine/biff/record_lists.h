@@ -28,12 +28,17 @@ class TRecordListCore {
   TRecordListCore& operator=(const TRecordListCore&) = delete;
 
   std::size_t Count() const noexcept { return FRecords.size(); }
+  // Room for ACount records without moving them again; the records stay as they are.
+  void Reserve(std::size_t ACount) { FRecords.reserve(ACount); }
   void Delete(std::size_t AIndex);
   void Clear();
   // Called by whoever changes the size of a record that sits in the list.
   void AdaptSize(std::int64_t ADelta) noexcept { FTotalSize += ADelta; }
 
   virtual std::int64_t TotalSize() const { return FTotalSize; }
+  // Counts the changes of the list's records (each add, insert, replace, delete, clear and
+  // reordering): what was derived from the records holds while it stays the same.
+  std::uint64_t Version() const noexcept { return FVersion; }
   // Writes the records in list order, skipping empty slots, and checks that each wrote exactly
   // the bytes it said it would.
   virtual void SaveToStream(TRecordSink& AStream);
@@ -44,15 +49,24 @@ class TRecordListCore {
   void InsertRecord(std::size_t AIndex, std::unique_ptr<TBaseRecord> ARecord);
   void ReplaceRecord(std::size_t AIndex, std::unique_ptr<TBaseRecord> ARecord);
   // Reordering keeps the total; subclasses that sort use this.
-  std::vector<std::unique_ptr<TBaseRecord>>& Records() noexcept { return FRecords; }
+  std::vector<std::unique_ptr<TBaseRecord>>& Records() noexcept {
+    ++FVersion;
+    return FRecords;
+  }
   // Told after every change of the list's records: an Add (Appended), or an Insert, Replace,
   // Delete or Clear (Other). Lists that keep an order or an index of their records update it.
   enum class TListChange { Appended, Other };
   virtual void ListChanged(TListChange /*AChange*/) {}
 
  private:
+  void Changed(TListChange AChange) {
+    ++FVersion;
+    ListChanged(AChange);
+  }
+
   std::vector<std::unique_ptr<TBaseRecord>> FRecords;
   std::int64_t FTotalSize = 0;
+  std::uint64_t FVersion = 0;
 };
 
 // Writes ARecord and raises when the bytes written differ from its WrittenSize.
@@ -123,6 +137,14 @@ class TRowColRecordList : public TRecordList<T> {
     if (!FSorted) Sort();
     std::size_t low = 0;
     std::size_t high = this->Count();
+    // A row filled from left to right asks past its last record: no search for that.
+    if (high > 0) {
+      const T* last = (*this)[high - 1];
+      if (last && last->Column() < AColumn) {
+        AIndex = high;
+        return false;
+      }
+    }
     while (low < high) {
       std::size_t middle = low + (high - low) / 2;
       const T* record = (*this)[middle];

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace engine::facade {
@@ -124,10 +125,46 @@ std::optional<double> ConvertNumber(std::u16string_view ANumber, char16_t ADecim
   return value;
 }
 
+// The plain forms "123", "-123" and "12.5" (at most 15 digits in all, so the digits make a
+// whole number below 2^53, and a decimal separator followed by digits) read without the
+// general reader. The whole number divided by a power of ten up to 10^15 is rounded once, by
+// the division, so the value is exactly the one from_chars gives.
+std::optional<double> PlainDecimal(std::u16string_view ANumber,
+                                   const base::TXlsLocaleSettings& ASettings) noexcept {
+  constexpr std::size_t kMaxDigits = 15;
+  constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::size_t i = 0;
+  const bool negative = !ANumber.empty() && ANumber.front() == u'-';
+  if (negative) ++i;
+  std::uint64_t whole = 0;
+  std::size_t digits = 0;
+  std::size_t decimals = 0;
+  bool separator = false;
+  for (; i < ANumber.size(); ++i) {
+    const char16_t c = ANumber[i];
+    if (IsDigit(c)) {
+      whole = whole * 10 + static_cast<std::uint64_t>(c - u'0');
+      if (++digits > kMaxDigits) return std::nullopt;
+      if (separator) ++decimals;
+    } else if (c == ASettings.DecimalSeparator && !separator && digits > 0) {
+      separator = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || (separator && decimals == 0) || ASettings.ThousandSeparator == u'-' ||
+      IsDigit(ASettings.ThousandSeparator))
+    return std::nullopt;
+  const double value = static_cast<double>(whole) / kPowersOfTen[decimals];
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 std::optional<double> ParseLocaleNumber(std::u16string_view ANumber,
                                         const base::TXlsLocaleSettings& ASettings) {
+  if (std::optional<double> plain = PlainDecimal(ANumber, ASettings)) return plain;
   std::optional<char16_t> skipped;
   if (SeparatorsGroupThousands(ANumber, ASettings)) skipped = ASettings.ThousandSeparator;
   return ConvertNumber(ANumber, ASettings.DecimalSeparator, skipped);

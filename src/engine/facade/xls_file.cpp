@@ -66,7 +66,10 @@ workbook::TSheet& TXLSFile::Sheet() const {
 }
 
 workbook::TWorkSheet* TXLSFile::WorkSheet() const {
-  return dynamic_cast<workbook::TWorkSheet*>(&Sheet());
+  // Asked for every cell: the sheet's kind, not a cast through the class hierarchy.
+  workbook::TSheet& sheet = Sheet();
+  return sheet.Kind() == records::TSheetKind::Worksheet ? static_cast<workbook::TWorkSheet*>(&sheet)
+                                                        : nullptr;
 }
 
 const records::TSheetSettings& TXLSFile::WorkSheetSettingsToRead() const {
@@ -80,10 +83,12 @@ formulas::TCellFormulas TXLSFile::Formulas(workbook::TWorkSheet& ASheet) const {
 }
 
 void TXLSFile::Connect() {
+  FFormatMemo.Clear();
   FWorkbook = std::make_unique<workbook::TWorkbook>(FSettings);
 }
 
 void TXLSFile::Disconnect() {
+  FFormatMemo.Clear();
   FWorkbook.reset();
 }
 

@@ -27,6 +27,7 @@
 
 #include "base/locale_settings.h"
 #include "engine/facade/excel_file.h"
+#include "engine/facade/format_memo.h"
 #include "engine/formulas/cell_formulas.h"
 #include "engine/workbook/workbook.h"
 
@@ -393,6 +394,7 @@ class TXLSFile final : public TExcelFile {
   bool FAllowOverwritingFiles;
   bool FIsFileModified = false;
   base::TXlsLocaleSettings FSettings;
+  TFormatMemo FFormatMemo;  // in front of AddFormat and GetFormatList
   // A sheet's settings without records, read for sheets that are not worksheets.
   biff::TBaseRecordList FNoRecords;
   records::TSheetSettings FDefaultSettings;

@@ -79,7 +79,8 @@ void TXLSFile::SetCellFormulaX(int Row, int Col, const std::u16string& Formula) 
 }
 
 int TXLSFile::GetCellFormat(int aRow, int aCol) {
-  return GetCellValueX(aRow, aCol).XF;
+  workbook::TWorkSheet* sheet = WorkSheet();
+  return sheet ? sheet->CellList().GetFormat(aRow - 1, aCol - 1) : -1;
 }
 
 void TXLSFile::SetCellFormat(int aRow, int aCol, int Value) {

@@ -461,7 +461,7 @@ void TXLSFile::SetFontList(int index, const records::TTabrixFont& Value) {
 }
 
 records::TTabrixFormat TXLSFile::GetFormatList(int index) {
-  return records::GetFormatListItem(Globals().FormatLists(), index);
+  return FFormatMemo.GetFormatListItem(Globals().FormatLists(), index);
 }
 
 void TXLSFile::SetFormatList(int index, const records::TTabrixFormat& Value) {
@@ -481,7 +481,7 @@ int TXLSFile::FormatListCount() {
 }
 
 int TXLSFile::AddFormat(const records::TTabrixFormat& Fmt) {
-  return records::AddFormat(Globals().FormatLists(), Fmt);
+  return FFormatMemo.AddFormat(Globals().FormatLists(), Fmt);
 }
 
 int TXLSFile::AddFont(const records::TTabrixFont& Fmt) {

@@ -136,7 +136,10 @@ void TCellList::StoreCell(int ARow, int ACol, std::unique_ptr<biff::TCellRecord>
   rowRecord.SetMinCol(
       std::min<std::uint16_t>(rowRecord.MinCol(), static_cast<std::uint16_t>(ACol)));
   if (row >= FRows.size()) Resize(row + 1);
-  FRows[row]->Insert(index, std::move(ARecord));
+  TCellRecordList& cells = *FRows[row];
+  // A row is usually as long as the one above it: room for that at once, and no more.
+  if (cells.Count() == 0 && row > 0) cells.Reserve(FRows[row - 1]->Count());
+  cells.Insert(index, std::move(ARecord));
 }
 
 void TCellList::TrimEnd(std::size_t AWrittenRow, bool AMadeRecord) {
@@ -172,6 +175,12 @@ void TCellList::GetValueX2(int ARow, int ACol, TXlsCellValue& AValue,
   }
   AValue.Value = base::TVariant::FromString(std::move(text.Value));
   ARTFRuns = std::move(text.RTFRuns);
+}
+
+int TCellList::GetFormat(int ARow, int ACol) {
+  CheckRowCol(ARow, ACol);
+  const biff::TCellRecord* cell = FindCell(ARow, ACol);
+  return cell ? cell->XF() : -1;
 }
 
 TXlsCellValue TCellList::GetValue(int ARow, int ACol) {

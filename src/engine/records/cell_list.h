@@ -57,6 +57,8 @@ class TCellList {
   // a cell: an empty value, XF -1.
   void GetValueX2(int ARow, int ACol, TXlsCellValue& AValue, strings::TRTFRunList& ARTFRuns);
   TXlsCellValue GetValue(int ARow, int ACol);
+  // The cell's format; -1 without a cell.
+  int GetFormat(int ARow, int ACol);
   // Gives an existing cell the format without changing its value; elsewhere sets an empty
   // value with the format, which makes a BLANK unless the format is the place's default.
   void SetFormat(int ARow, int ACol, int AXF);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/utf.h"
 #include "engine/facade/currency_format.h"
+#include "engine/facade/locale_number.h"
 #include "engine/records/builtin_formats.h"
 
 namespace {
@@ -255,6 +260,57 @@ TEST(CurrencyNumberFormat, PlacesSymbolAndSignByTheLocalePatterns) {
             uR"x($###,###._);[Red]\($###,###.\))x");
   EXPECT_EQ(engine::facade::CurrencyNumberFormat(EnUs(), false),
             uR"x($###,###_);[Red]\($###,###\))x");
+}
+
+// Plain decimals take a short way; it must give the very double the general reader gives.
+TEST(ParseLocaleNumber, PlainDecimalsReadAsTheGeneralReaderReadsThem) {
+  auto reference = [](const std::string& AText) -> std::optional<double> {
+    double value = 0;
+    auto [end, error] = std::from_chars(AText.data(), AText.data() + AText.size(), value);
+    if (error != std::errc() || end != AText.data() + AText.size()) return std::nullopt;
+    return value;
+  };
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "007",
+                                    "5.",
+                                    ".5",
+                                    "-",
+                                    "-.5",
+                                    "1.2.3",
+                                    "0.1",
+                                    "-0.000001",
+                                    "12a",
+                                    "",
+                                    "999999999999999",
+                                    "1234567890123456",
+                                    "0.30000000000000004",
+                                    "123456789.123456",
+                                    "4294967296",
+                                    "9007199254740993"};
+  std::mt19937_64 random(20240613);
+  for (int i = 0; i < 20000; ++i) {
+    std::string digits = std::to_string(random() % 1000000000000000ull);
+    const std::size_t point = random() % (digits.size() + 1);
+    if (point < digits.size()) digits.insert(point == 0 ? 1 : point, ".");
+    texts.push_back((random() % 2 ? "-" : "") + digits);
+  }
+  for (const base::TXlsLocaleSettings& settings : {EnUs(), DeDe()}) {
+    for (const std::string& text : texts) {
+      std::string local = text;
+      std::replace(local.begin(), local.end(), '.', static_cast<char>(settings.DecimalSeparator));
+      const std::optional<double> read =
+          engine::facade::ParseLocaleNumber(base::Utf8ToUtf16(local), settings);
+      const std::optional<double> expected = reference(text);
+      if (!expected || text.find_first_not_of("-0123456789.") != std::string::npos ||
+          text.starts_with('.') || text.starts_with("-.")) {
+        continue;  // the general reader's own cases
+      }
+      ASSERT_TRUE(read.has_value()) << local;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(*expected))
+          << local;
+    }
+  }
 }
 
 }  // namespace

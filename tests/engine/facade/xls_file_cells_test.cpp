@@ -34,6 +34,38 @@ TEST(XlsFileCells, CellFormatsOfEmptyAndWrittenCellsAndFormatsOutsideTheList) {
   EXPECT_EQ(RaisedMessage([&] { file->GetCellValue(1, 0); }), "Invalid Column (-1)");
 }
 
+// Formats asked for again and again are answered from memory while the lists stay as they
+// were; every change of the XF or FONT list, and another workbook, makes them searched again.
+TEST(XlsFileCells, RepeatedFormatsFollowEveryChangeOfTheFormatLists) {
+  using engine::records::TTabrixFontStyle;
+  auto file = NewWorkbook();
+  engine::records::TTabrixFormat bold = file->GetFormatList(15);
+  bold.Font.Style.Include(TTabrixFontStyle::flsBold);
+  engine::records::TTabrixFormat italic = file->GetFormatList(15);
+  italic.Font.Style.Include(TTabrixFontStyle::flsItalic);
+  const int added = file->AddFormat(bold);
+  EXPECT_EQ(added, 21);
+  EXPECT_EQ(file->AddFormat(bold), added);
+  EXPECT_EQ(file->GetFormatList(added), bold);
+
+  file->SetFormatList(added, italic);  // the XF replaced in place
+  EXPECT_EQ(file->GetFormatList(added), italic);
+  EXPECT_EQ(file->AddFormat(italic), added);
+  EXPECT_EQ(file->AddFormat(bold), 22);
+
+  // The bold font replaced by the italic one: the bold format's font is looked up again.
+  const int boldFont = file->AddFont(bold.Font);
+  file->SetFontList(boldFont, italic.Font);
+  EXPECT_EQ(file->GetFormatList(22), italic);
+  EXPECT_EQ(file->AddFormat(bold), 23);
+
+  file->Disconnect();
+  file->Connect();
+  file->NewFile(1);
+  EXPECT_EQ(file->GetFormatList(added), file->GetFormatList(0));  // outside the new list
+  EXPECT_EQ(file->AddFormat(bold), added);
+}
+
 TEST(XlsFileCells, TextsAreTypedWithTheRegionalSettingsGiven) {
   auto file = NewWorkbook();
   engine::records::TTabrixFormat bold = file->GetFormatList(15);
