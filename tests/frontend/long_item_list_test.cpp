@@ -141,18 +141,27 @@ TEST_F(LongItemList, IsAskedForInPartsAndJoinedIntoOneAnswer) {
   EXPECT_EQ(rows, singleRows);
 }
 
+// Over several connections the failing geography's later parts were already asked for; the
+// next geography's answer is still its own.
 TEST_F(LongItemList, AFailingPartFailsTheGeography) {
-  FService.Plan("&for=tract:216813&in=state:04%20county:013",
+  FService.Plan("&for=county:059&in=state:06",
                 {testing_support::TFault::BadRequest, testing_support::TFaultPlan::kAlways});
-  frontend::TDownloadChainOptions options;
-  options.Curl.CaFile = FService.CaFile();
-  frontend::TDownloadChain chain(options);
-  auto [lines, rows] = Run(chain.Downloader(), FService);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(FUi.Events.back(), "message: done");
-  EXPECT_EQ(rows[2][4], "-1");
-  EXPECT_EQ(rows[2][4 + 122], "-1");  // as many values as the first geography's answer
-  EXPECT_EQ(rows[2][4 + 123], "");
+  for (std::size_t jobs : {1, 3}) {
+    frontend::TDownloadChainOptions options;
+    options.Curl.CaFile = FService.CaFile();
+    options.Jobs = jobs;
+    frontend::TDownloadChain chain(options);
+    auto [lines, rows] = Run(chain.Downloader(), FService);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(FUi.Events.back(), "message: done");
+    EXPECT_EQ(rows[1][4], "-1") << jobs;
+    EXPECT_EQ(rows[1][4 + 120], "-1") << jobs;  // one value per item before any answer
+    EXPECT_EQ(rows[1][4 + 121], "") << jobs;
+    EXPECT_EQ(rows[2][4], "Geography 04 013 216813") << jobs;
+    EXPECT_EQ(rows[2][4 + 121], "04") << jobs;
+    for (const auto& entry : std::filesystem::directory_iterator(FDir.Path() / "answers"))
+      EXPECT_EQ(entry.path().filename(), "apifile.csv") << jobs;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "frontend/download/curl_transfer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <new>
