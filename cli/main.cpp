@@ -50,9 +50,9 @@ std::size_t JobsOf(const cli::TCommandLine& ALine) {
 }
 
 // The downloaders a command line asks for, with the reporter in front of them.
-class TDownloadChain {
+class TCommandDownloads {
  public:
-  explicit TDownloadChain(const cli::TCommandLine& ALine) {
+  explicit TCommandDownloads(const cli::TCommandLine& ALine) {
     frontend::TDownloadChainOptions options;
     options.Offline = ALine.Flag("--offline");
     options.CacheFolder = ALine.Value("--cache").value_or("");
@@ -93,7 +93,7 @@ frontend::TFormSettings SettingsFor(const cli::TCommandLine& ALine) {
 
 int RunOne(const cli::TCommandLine& ALine) {
   std::string geocode = ALine.Required("--geocode");
-  TDownloadChain downloads(ALine);
+  TCommandDownloads downloads(ALine);
   cli::TTerminalInterface terminal;
   frontend::TForm1 form(terminal, downloads.Downloader(), SettingsFor(ALine));
   // Start-up is left out on purpose: it would empty newfile.csv in the current folder, which
@@ -106,7 +106,7 @@ int RunOne(const cli::TCommandLine& ALine) {
 
 int Run(const cli::TCommandLine& ALine) {
   std::string geoList = ALine.Required("--geo-list");
-  TDownloadChain downloads(ALine);
+  TCommandDownloads downloads(ALine);
   cli::TTerminalInterface terminal;
   frontend::TForm1 form(terminal, downloads.Downloader(), SettingsFor(ALine));
   form.FormShow();

@@ -104,7 +104,7 @@ TEST_F(BadInput, GeographyCodesOfAnyLengthAndBytesGetTheirLines) {
                                 failed, failed, R"("""04","0-","3","-1","-1")"}));
   EXPECT_EQ(FForm->Grid().Cells(3, 4), "06" + std::string(13, '7'));
   EXPECT_EQ(FForm->Grid().Cells(3, 5), std::string("0\0", 2));
-  // Addresses that are no URL never reach the service.
+  // Addresses that are not URLs never reach the service.
   EXPECT_EQ(FServer.Targets().size(), 5u);
   EXPECT_EQ(std::count(FUi.Events.begin(), FUi.Events.end(), kUnsuccessful), 7);
 }

@@ -173,7 +173,7 @@ TEST_P(DownloadFaults, ARefusedConnectionIsTriedAgainUntilTheServiceIsBack) {
   EXPECT_EQ(FPauses, TPauses{milliseconds(500)});
 }
 
-TEST_P(DownloadFaults, AnAddressThatIsNoUrlFailsWithoutARequest) {
+TEST_P(DownloadFaults, AnAddressThatIsNotAUrlFailsWithoutARequest) {
   struct TCase {
     std::string Clause;
     std::string Detail;
@@ -181,7 +181,7 @@ TEST_P(DownloadFaults, AnAddressThatIsNoUrlFailsWithoutARequest) {
   // The bad byte follows the clause "&for=state:06".
   const std::size_t position = Address("&for=state:06").find("&key=") + 1;
   auto at = [&](const std::string& AByte) {
-    return "the address is no valid URL: byte 0x" + AByte + " at position " +
+    return "the address is not a valid URL: byte 0x" + AByte + " at position " +
            std::to_string(position);
   };
   const TCase cases[] = {

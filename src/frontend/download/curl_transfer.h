@@ -47,7 +47,7 @@ class TCurlTransfer {
   const std::string& FileName() const noexcept { return FFileName; }
 
   // Creates the part file and points AHandle at the address and this transfer's body.
-  // Raises EDownloadError when the address is no URL or the part file cannot be made.
+  // Raises EDownloadError when the address is not a URL or the part file cannot be made.
   void Begin(TCurlHandle& AHandle);
   // Judges the finished transfer by libcurl's result, the status and the body's start:
   // anything but a 2xx answer in the service's array notation raises EDownloadError. Leaves
