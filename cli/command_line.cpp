@@ -30,10 +30,17 @@ TCommandLine::TCommandLine(const std::vector<std::string>& AArguments,
       FValues[word] = *inlineValue;
     } else if (syntax->second.Flags.contains(word) && !inlineValue) {
       FFlags.insert(word);
+    } else if (!word.starts_with("--") && FArguments.size() < syntax->second.Arguments.size()) {
+      FArguments.push_back(word);
+    } else if (!word.starts_with("--")) {
+      throw EUsageError(base::Message(TMessage::CliUnexpectedArgument, {word, FCommand}));
     } else {
       throw EUsageError(base::Message(TMessage::CliUnknownOption, {word, FCommand}));
     }
   }
+  if (FArguments.size() < syntax->second.Arguments.size())
+    throw EUsageError(base::Message(TMessage::CliMissingOption,
+                                    {FCommand, syntax->second.Arguments[FArguments.size()]}));
 }
 
 std::optional<std::string> TCommandLine::Value(const std::string& AOption) const {

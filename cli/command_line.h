@@ -1,5 +1,5 @@
-// The command line of vexa2-cli: a command, then options "--name value" (or "--name=value")
-// and flags "--name".
+// The command line of vexa2-cli: a command, then options "--name value" (or "--name=value"),
+// flags "--name" and the command's arguments (words without "--", all required, in order).
 #pragma once
 
 #include <map>
@@ -20,6 +20,7 @@ class EUsageError : public std::runtime_error {
 struct TCommandSyntax {
   std::set<std::string> Options;  // take a value
   std::set<std::string> Flags;
+  std::vector<std::string> Arguments;  // their names, for the messages
 };
 
 class TCommandLine {
@@ -32,11 +33,13 @@ class TCommandLine {
   std::optional<std::string> Value(const std::string& AOption) const;
   std::string Required(const std::string& AOption) const;
   bool Flag(const std::string& AFlag) const { return FFlags.contains(AFlag); }
+  const std::string& Argument(std::size_t AIndex) const { return FArguments.at(AIndex); }
 
  private:
   std::string FCommand;
   std::map<std::string, std::string> FValues;
   std::set<std::string> FFlags;
+  std::vector<std::string> FArguments;
 };
 
 }  // namespace cli

@@ -1,7 +1,10 @@
-// vexa2-cli: the window's commands without the window, through the same TForm1 handlers.
+// vexa2-cli: the window's commands without the window, through the same TForm1 handlers, and
+// the workbook engine's reading and writing of files.
 //   run-one  "Run One": one geography code, its answer's data line on stdout
 //   run      "Run": a geography list file into newfile.csv (or --csv FILE); --jobs N
 //            downloads up to N answers side by side, still taken in list order
+//   dump     every cell of a workbook, one line each (workbook_dump.h)
+//   resave   a workbook opened and saved under another name unchanged
 // Exit status: 0 done, 1 an error ended the command (for run-one also a failed download),
 // 2 bad usage.
 #include <charconv>
@@ -10,12 +13,15 @@
 #include <memory>
 #include <system_error>
 
+#include "base/exception.h"
 #include "base/messages.h"
 #include "command_line.h"
 #include "frontend/download/download_chain.h"
+#include "engine/facade/xls_file.h"
 #include "frontend/form1.h"
 #include "reporting_downloader.h"
 #include "terminal_interface.h"
+#include "workbook_dump.h"
 
 namespace {
 
@@ -23,11 +29,14 @@ using base::TMessage;
 
 const std::map<std::string, cli::TCommandSyntax> kCommands = {
     {"run-one",
-     {{"--geocode", "--items", "--api-base", "--ca-file", "--key", "--cache"}, {"--offline"}}},
+     {{"--geocode", "--items", "--api-base", "--ca-file", "--key", "--cache"}, {"--offline"}, {}}},
     {"run",
      {{"--geo-list", "--items-file", "--csv", "--api-base", "--ca-file", "--answer-file", "--key",
        "--cache", "--jobs"},
-      {"--show-result", "--offline"}}},
+      {"--show-result", "--offline"},
+      {}}},
+    {"dump", {{}, {}, {"FILE.xls"}}},
+    {"resave", {{}, {}, {"IN.xls", "OUT.xls"}}},
 };
 
 // An error that ends the command before the form runs; exit status 1.
@@ -121,12 +130,48 @@ int Run(const cli::TCommandLine& ALine) {
   return terminal.ErrorShown() ? 1 : 0;
 }
 
+// Runs AAction on a workbook object that is connected; an engine error is shown as the window
+// shows it and ends the command with status 1.
+template <class F>
+int WithWorkbook(F&& AAction) {
+  cli::TTerminalInterface terminal;
+  try {
+    engine::facade::TXLSFile workbook(nullptr);
+    workbook.Connect();
+    AAction(workbook);
+    return 0;
+  } catch (const base::Exception& error) {
+    terminal.ShowErrorBox(frontend::ErrorBoxText(error.what()));
+    return 1;
+  }
+}
+
+int Dump(const cli::TCommandLine& ALine) {
+  return WithWorkbook([&](engine::facade::TXLSFile& AWorkbook) {
+    AWorkbook.OpenFile(ALine.Argument(0));
+    const std::string text = cli::DumpWorkbook(AWorkbook);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  });
+}
+
+// Opened and saved with nothing changed: the save keeps every record the engine does not
+// interpret, and the formulas' results (no recalculation is asked for). An existing OUT.xls is
+// refused.
+int Resave(const cli::TCommandLine& ALine) {
+  return WithWorkbook([&](engine::facade::TXLSFile& AWorkbook) {
+    AWorkbook.OpenFile(ALine.Argument(0));
+    AWorkbook.Save(true, ALine.Argument(1), {}, {}, nullptr);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
     cli::TCommandLine line(arguments, kCommands);
+    if (line.Command() == "dump") return Dump(line);
+    if (line.Command() == "resave") return Resave(line);
     return line.Command() == "run-one" ? RunOne(line) : Run(line);
   } catch (const cli::EUsageError& error) {
     std::fprintf(stderr, "vexa2-cli: %s\n%s\n", error.what(),

@@ -72,7 +72,8 @@ private:
 // closes silently.
 class TFileStream final : public TByteStream {
 public:
-  enum class TMode { OpenRead, Create, OpenReadWrite };
+  // Create truncates an existing file; CreateNew refuses one (the errno code EEXIST).
+  enum class TMode { OpenRead, Create, CreateNew, OpenReadWrite };
 
   TFileStream(const std::string& AFileName, TMode AMode);
   ~TFileStream() override;

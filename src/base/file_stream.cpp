@@ -28,6 +28,9 @@ TFileStream::TFileStream(const std::string& AFileName, TMode AMode) {
     case TMode::Create:
       flags |= O_RDWR | O_CREAT | O_TRUNC;
       break;
+    case TMode::CreateNew:
+      flags |= O_RDWR | O_CREAT | O_EXCL;
+      break;
     case TMode::OpenReadWrite:
       flags |= O_RDWR;
       break;

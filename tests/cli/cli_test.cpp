@@ -1,5 +1,5 @@
 // vexa2-cli run as a program: the offline batch of the samples, the local HTTPS stand-in of the
-// service, and bad usage.
+// service, workbooks dumped and resaved, and bad usage.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -9,6 +9,10 @@
 #include <map>
 
 #include "support/fault_server.h"
+#include "engine/facade/xls_file.h"
+#include "engine/formulas/cell_formulas.h"
+#include "engine/records/cell_records.h"
+#include "support/https_test_server.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -262,12 +266,78 @@ TEST(CliUsage, BadCommandLinesExitWithTwo) {
       {"run", "--geo-list", "g.txt", "--jobs", "65"},
       {"run", "--geo-list", "g.txt", "--jobs", "4x"},
       {"run-one", "--geocode", "040", "--jobs", "4"},  // batches only
+      {"dump"},                                           // no file
+      {"dump", "a.xls", "b.xls"},                         // one too many
+      {"resave", "a.xls"},                                // no output file
   };
   for (const auto& arguments : cases) {
     TResult result = RunCli(dir.Path(), arguments);
     EXPECT_EQ(result.Status, 2) << testing::PrintToString(arguments);
     EXPECT_NE(result.Err.find("usage: vexa2-cli"), std::string::npos);
   }
+}
+
+// A workbook of two sheets with a cell of every kind, saved by the engine.
+void WriteWorkbook(const std::string& AName) {
+  using base::TVariant;
+  engine::facade::TXLSFile file(nullptr, false, base::TXlsLocaleSettings{});
+  file.Connect();
+  file.NewFile(2);
+  file.SetCellValue(1, 1, TVariant::FromString(u"Name\twith tab, \\ and \u00e9"));
+  file.SetCellValue(1, 2, TVariant::FromDouble(0.1));
+  file.SetCellValue(2, 1, TVariant::FromDouble(-1e20));
+  file.SetCellValue(2, 3, TVariant::FromBoolean(false));
+  file.SetCellFormat(3, 1, 20);
+  file.SetCellFormula(4, 1, u"=B1*2");
+  engine::workbook::TWorkSheet& sheet = file.GetTWorkbook()->WorkSheets(0);
+  auto error = engine::records::TBoolErrRecord::CreateFromData(0, 0, 15);
+  error->SetValue(TVariant::FromString(u"#DIV/0!"));
+  sheet.CellList().SetCellRecord(4, 1, std::move(error));
+  engine::formulas::TCellFormulas formulas(sheet.CellList(), sheet.FormulaContext(),
+                                           file.GetTWorkbook()->Globals().SheetReferences());
+  formulas.AssignFormulaX(5, 0, u"=\"a\"&\"b\"", TVariant::FromString(u"ab"), false);
+  formulas.AssignFormulaX(5, 1, u"=NA()", TVariant::FromError(0x2A), false);
+  file.SetActiveSheet(2);
+  file.SetCellValue(3, 2, TVariant::FromDouble(7));
+  file.SetInvalidateFormulas(false);  // the formulas keep the results given here
+  file.Save(true, AName, {}, {}, nullptr);
+}
+
+TEST(CliWorkbook, DumpPrintsEveryCellWithItsType) {
+  TTempDir dir;
+  WriteWorkbook(dir.File("book.xls"));
+  TResult result = RunCli(dir.Path(), {"dump", "book.xls"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(result.Out,
+            "1\t1\t1\ttext\tName\\twith tab, \\\\ and \xC3\xA9"
+            "\n"
+            "1\t1\t2\tnumber\t0.1\n"
+            "1\t2\t1\tnumber\t-1e+20\n"
+            "1\t2\t3\tbool\tFALSE\n"
+            "1\t3\t1\tblank\t\n"
+            "1\t4\t1\tformula\t=B1*2\tnumber\t0\n"
+            "1\t5\t2\terror\t#DIV/0!\n"
+            "1\t6\t1\tformula\t=\"a\"&\"b\"\ttext\tab\n"
+            "1\t6\t2\tformula\t=NA()\terror\t#N/A\n"
+            "2\t3\t2\tnumber\t7\n");
+  EXPECT_EQ(result.Err, "");
+
+  result = RunCli(dir.Path(), {"dump", "newfile.csv"});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Err, "The specified file was not found.\n");
+}
+
+TEST(CliWorkbook, ResaveWritesTheWorkbookUnchangedAndNeverOverwrites) {
+  TTempDir dir;
+  WriteWorkbook(dir.File("book.xls"));
+  TResult result = RunCli(dir.Path(), {"resave", "book.xls", "copy.xls"});
+  EXPECT_EQ(result.Status, 0) << result.Err;
+  EXPECT_EQ(ReadBytes(dir.Path() / "copy.xls"), ReadBytes(dir.Path() / "book.xls"));
+
+  result = RunCli(dir.Path(), {"resave", "book.xls", "copy.xls"});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Err,
+            "Can't write to file \"copy.xls\". Check it is not in use by another user.\n");
 }
 
 TEST(CliErrors, AnErrorEndingTheRunExitsWithOne) {

@@ -10,6 +10,7 @@
 
 #include "base/byte_stream.h"
 #include "container/ole2_file.h"
+#include "engine/facade/xls_file.h"
 #include "engine/formulas/formula_records.h"
 #include "engine/template/empty_workbook.h"
 #include "support/temp_dir.h"
@@ -90,11 +91,21 @@ std::vector<std::uint8_t> ThreeSheetWorkbook() {
   return testing_support::SaveDocument(*workbook, false);
 }
 
+// A new workbook of one sheet from the workbook facade, saved as the export saves it.
+void SaveNewFile(const std::string& AName) {
+  engine::facade::TXLSFile file(nullptr, false, base::TXlsLocaleSettings{});
+  file.Connect();
+  file.NewFile(1);
+  file.Save(true, AName, {}, {}, nullptr);
+}
+
 class WrittenFiles : public testing::TestWithParam<std::string> {
  protected:
   std::string Write() {
     std::string name = FDir.File(GetParam() + ".xls");
-    if (GetParam() == "template")
+    if (GetParam() == "facade_new_file")
+      SaveNewFile(name);
+    else if (GetParam() == "template")
       WriteFile(name, engine::tmpl::EmptyWorkbookBytes());
     else if (GetParam() == "three_sheets")
       WriteFile(name, ThreeSheetWorkbook());
@@ -132,7 +143,8 @@ TEST_P(WrittenFiles, PassTheFullXlsCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, WrittenFiles,
-                         testing::Values("template", "one_sheet_workbook", "three_sheets"));
+                         testing::Values("template", "one_sheet_workbook", "three_sheets",
+                                         "facade_new_file"));
 
 TEST(WrittenFilesSize, OneSheetWorkbookIs14336Bytes) {
   EXPECT_EQ(OneSheetWorkbook().size(), 14336u);

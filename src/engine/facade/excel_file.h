@@ -25,6 +25,7 @@
 #include "engine/records/sheet_settings.h"
 #include "engine/records/tabrix_format.h"
 #include "engine/strings/excel_string.h"
+#include "engine/workbook/section_records.h"
 
 namespace engine::facade {
 
@@ -68,7 +69,7 @@ using TOnGetOutStreamEvent =
 // A real palette entry, 1..56.
 using TColorPaletteRange = int;
 
-enum class TXlsSheetVisible : std::uint8_t { sv_Visible, sv_Hidden, sv_VeryHidden };
+using workbook::TXlsSheetVisible;
 
 using BooleanArray = std::vector<bool>;
 

@@ -146,6 +146,10 @@ std::int64_t TFormulaRecord::SetFormulaValue(const base::TVariant& AValue, bool 
   return TotalSize() - before;
 }
 
+bool TFormulaRecord::HasErrorResult() const {
+  return GetWord(kResultMarkAt) == 0xFFFF && GetByte(kResultAt) == kResultError;
+}
+
 std::int64_t TFormulaRecord::SetCachedString(std::u16string AText) {
   const std::int64_t before = TotalSize();
   if (AText.size() > 0xFFFF) base::Raise(TMessage::InvalidStringRecord);

@@ -69,6 +69,8 @@ class TFormulaRecord final : public biff::TConcreteRecord<TFormulaRecord, biff::
 
   // The cached result: a number, a text, a Boolean, the text of an error ("#N/A"), or empty.
   base::TVariant GetValue() const override { return FValue; }
+  // Whether the cached result is an error (its text is then what GetValue gives).
+  bool HasErrorResult() const;
   bool IsFormula() const noexcept override { return true; }
   // Stores AValue as the cached result: numbers (dates less 1462 in a 1904 workbook), texts
   // (written in a STRING record; more than 65535 characters raise "Invalid String record"),

@@ -296,6 +296,42 @@ std::unique_ptr<TSheet> TWorkSheet::DoCopyTo() const {
   return copy;
 }
 
+records::TPageBreaks TWorkSheet::RowBreaksAfter(int ARow) {
+  if (ARow < 0 || ARow >= biff::kMaxRow) base::Raise(base::TMessage::InvalidRow, {ARow});
+  return records::TPageBreaks(FHPageBreaks, rid::HorizontalPageBreaks,
+                              static_cast<std::uint16_t>(biff::kMaxCol));
+}
+
+records::TPageBreaks TWorkSheet::ColumnBreaksAfter(int ACol) {
+  if (ACol < 0 || ACol >= biff::kMaxCol) base::Raise(base::TMessage::InvalidColumn, {ACol});
+  return records::TPageBreaks(FVPageBreaks, rid::VerticalPageBreaks,
+                              static_cast<std::uint16_t>(biff::kMaxRow));
+}
+
+bool TWorkSheet::HasHPageBreak(int ARow) {
+  return RowBreaksAfter(ARow).Has(ARow + 1);
+}
+
+void TWorkSheet::InsertHPageBreak(int ARow) {
+  RowBreaksAfter(ARow).Insert(ARow + 1);
+}
+
+void TWorkSheet::DeleteHPageBreak(int ARow) {
+  RowBreaksAfter(ARow).Delete(ARow + 1);
+}
+
+bool TWorkSheet::HasVPageBreak(int ACol) {
+  return ColumnBreaksAfter(ACol).Has(ACol + 1);
+}
+
+void TWorkSheet::InsertVPageBreak(int ACol) {
+  ColumnBreaksAfter(ACol).Insert(ACol + 1);
+}
+
+void TWorkSheet::DeleteVPageBreak(int ACol) {
+  ColumnBreaksAfter(ACol).Delete(ACol + 1);
+}
+
 void TWorkSheet::InsertAndCopyRowsAndCols(int AFirstRow, int ALastRow, int ADestRow, int ARowCount,
                                           int AFirstCol, int ALastCol, int ADestCol, int AColCount,
                                           const biff::TSheetInfo& ASheetInfo, bool) {

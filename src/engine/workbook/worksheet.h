@@ -12,6 +12,7 @@
 #include "engine/biff/record_lists.h"
 #include "engine/formulas/formula_records.h"
 #include "engine/formulas/workbook_formula_context.h"
+#include "engine/records/page_breaks.h"
 #include "engine/records/range_list.h"
 #include "engine/records/sheet_cells.h"
 #include "engine/records/sheet_settings.h"
@@ -69,6 +70,15 @@ class TWorkSheet final : public TSheet {
     return FCells.OriginalDimensions();
   }
 
+  // Manual page breaks after row ARow (0..65534) or column ACol (0..254), across the whole
+  // sheet; another row or column raises "Invalid Row (%d)" or "Invalid Column (%d)".
+  bool HasHPageBreak(int ARow);
+  void InsertHPageBreak(int ARow);
+  void DeleteHPageBreak(int ARow);
+  bool HasVPageBreak(int ACol);
+  void InsertVPageBreak(int ACol);
+  void DeleteVPageBreak(int ACol);
+
   biff::TBaseRecordList& MiscRecords1() noexcept { return FMiscRecords1; }
   biff::TBaseRecordList& MiscRecords2() noexcept { return FMiscRecords2; }
   records::TRangeList& Ranges() noexcept { return FRanges; }
@@ -124,6 +134,9 @@ class TWorkSheet final : public TSheet {
   // The groups that are neither cells, columns, range records nor carried records.
   std::int64_t FixedGroupsSize() const;
   records::TColInfoList ColumnsIn(const biff::TXlsCellRange& ACellRange) const;
+  // The breaks after row ARow, or column ACol, checked.
+  records::TPageBreaks RowBreaksAfter(int ARow);
+  records::TPageBreaks ColumnBreaksAfter(int ACol);
 
   biff::TBaseRecordList FMiscRecords1;
   biff::TBaseRecordList FMiscRecords2;
