@@ -8,7 +8,7 @@ JOBS       ?= 2
 FUZZ_SECONDS ?= 600
 CMAKE      := cmake -G Ninja -Wno-dev
 
-.PHONY: deps build run demo screenshot test test-main test-asan bench fuzz format clean
+.PHONY: deps build run demo screenshot test test-main test-asan bench bench-grid2xls fuzz format clean
 
 deps:
 	@tools/install-deps build test
@@ -33,12 +33,12 @@ run:
 	cd $(RUN_DIR) && $(abspath $(BUILD))/app/vexa2
 
 # The sample geographies with the default items, answered from samples/cache without the
-# network; the CSV output lands in out/ (RUN_DIR).
+# network; the CSV output and the workbook "Create XLS" makes of the grid land in out/ (RUN_DIR).
 demo: build
 	@mkdir -p $(RUN_DIR)
 	cd $(RUN_DIR) && $(abspath $(BUILD))/cli/vexa2-cli run --geo-list $(CURDIR)/samples/geo_irvinesd.txt \
-	  --cache $(CURDIR)/samples/cache --offline
-	@echo "wrote $(RUN_DIR)/newfile.csv"
+	  --cache $(CURDIR)/samples/cache --offline --xls items_acs_base.xls
+	@echo "wrote $(RUN_DIR)/newfile.csv and $(RUN_DIR)/items_acs_base.xls"
 
 # A picture of the window as it opens, taken on a virtual X display, into docs/window.png.
 screenshot:
@@ -63,6 +63,10 @@ bench: build
 	$(BUILD)/bench/container_bench
 	$(BUILD)/bench/batch_rate
 	$(BUILD)/bench/batch_memory
+
+# vexa2-cli grid2xls next to python3-xlwt and Spreadsheet::WriteExcel on the same CSV files.
+bench-grid2xls: build
+	bench/grid2xls_bench.sh $(BUILD)/cli/vexa2-cli 5
 
 # Every fuzz target for FUZZ_SECONDS, starting from its stored inputs; new inputs collect in the
 # fuzz tree, failing ones there too (keep them under tests/fuzz/corpus as regression inputs).
