@@ -95,9 +95,15 @@ void TXLSFile::TypeText(int aRow, int aCol, const std::u16string& Text,
                         const std::u16string& TimeFormat) {
   const TTypedText typed = facade::TypeText(Text, FSettings, DateFormat, TimeFormat);
   if (typed.Kind == TTypedKind::Number) {
-    records::TTabrixFormat format = Fm ? *Fm : GetFormatList(GetCellFormat(aRow, aCol));
-    if (typed.FormatChange != TFormatChange::Keep) format.Format = typed.NumberFormat();
-    SetCell(aRow, aCol, {base::TVariant::FromDouble(typed.Number), AddFormat(format), false}, {});
+    int xf = 0;
+    if (Fm && typed.FormatChange == TFormatChange::Keep) {
+      xf = AddFormat(*Fm);  // most numbers: the format as given, without a copy
+    } else {
+      records::TTabrixFormat format = Fm ? *Fm : GetFormatList(GetCellFormat(aRow, aCol));
+      if (typed.FormatChange != TFormatChange::Keep) format.Format = typed.NumberFormat();
+      xf = AddFormat(format);
+    }
+    SetCell(aRow, aCol, {base::TVariant::FromDouble(typed.Number), xf, false}, {});
     return;
   }
   const int xf = Fm ? AddFormat(*Fm) : -1;
