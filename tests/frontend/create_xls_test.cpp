@@ -83,6 +83,25 @@ TEST_F(CreateXls, ReplacesAnExistingFileWithoutAQuestionAndOpensItWhenAsked) {
   EXPECT_TRUE(std::filesystem::exists(FDir.File("results.xls")));
 }
 
+// The window's settings replace a file without asking; under the asking policy the question
+// is the user interface's confirmation box, and No leaves the file as it was.
+TEST_F(CreateXls, TheOverwriteQuestionGoesToTheUserInterface) {
+  WriteBytes(Workbook(), "an older workbook");
+  FForm->Exporter().Options().ExportOverwrite = gridexport::TOverwriteMode::omWarn;
+  FForm->Boxes().OpenXls = true;
+  FForm->Button14Click();
+  EXPECT_EQ(FUi.Events,
+            (TLines{"message: Saved to XLS: " + Workbook(),
+                    "confirm: File " + Workbook() + " already exists\rOk to overwrite ?"}));
+  EXPECT_EQ(ReadBytes(Workbook()), "an older workbook");
+
+  FUi.ConfirmAnswer = true;
+  FUi.Events.clear();
+  FForm->Button14Click();
+  EXPECT_EQ(FUi.Events.back(), "open: " + Workbook());
+  EXPECT_EQ(Open(Workbook())->SheetCount(), 1);
+}
+
 TEST_F(CreateXls, AnErrorEndsTheCommandAfterTheMessageAndOpensNothing) {
   FForm->Boxes().OutputFile = FDir.File("missing/out.dbf");
   FForm->Boxes().OpenXls = true;
