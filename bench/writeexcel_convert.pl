@@ -19,8 +19,9 @@ die "usage: writeexcel_convert.pl INPUT.csv OUTPUT.xls\n" unless defined $target
 open(my $in, '<:raw', $source) or die "cannot read $source: $!\n";
 my $text = do { local $/; <$in> };
 close $in;
-$text = decode('UTF-8', $text);
-$text =~ s/^\x{FEFF}//;
+# The bytes are parsed as they are (matching on a decoded string would make each match count
+# characters from the start); each field is decoded when it is written.
+$text =~ s/^\xEF\xBB\xBF//;
 
 my $book = Spreadsheet::WriteExcel->new($target) or die "cannot write $target: $!\n";
 my $sheet = $book->add_worksheet('Sheet1');
@@ -29,6 +30,7 @@ my $format = $book->add_format(font => 'Tahoma', size => 8.25);
 my ($row, $col, $width) = (0, 0, 0);
 my $write = sub {
     my ($field) = @_;
+    $field = decode('UTF-8', $field) if $field =~ /[\x80-\xFF]/;
     if ($field =~ /\A-?(?:0|[1-9][0-9]*)(?:\.[0-9]+)?\z/) {
         $sheet->write_number($row, $col, $field, $format);
     } elsif ($field eq '') {
