@@ -62,6 +62,7 @@ test-asan: deps
 bench: build
 	$(BUILD)/bench/container_bench
 	$(BUILD)/bench/batch_rate
+	$(BUILD)/bench/batch_memory
 
 # Every fuzz target for FUZZ_SECONDS, starting from its stored inputs; new inputs collect in the
 # fuzz tree, failing ones there too (keep them under tests/fuzz/corpus as regression inputs).
