@@ -1,6 +1,7 @@
-# The set-up commands: `make test` (everything CI runs), `make run` (the window) and
-# `make demo` (the batch of the samples, offline, into out/newfile.csv). Build trees: build/
-# (warnings as errors), build-asan/ (ASan + UBSan), build-fuzz/.
+# The set-up commands: `make test` (everything CI runs), `make run` (the window), `make demo`
+# (the batch of the samples, offline, into out/newfile.csv), `make package` (the .deb) and
+# `make install` (into PREFIX). Build trees: build/ (warnings as errors), build-asan/ (ASan +
+# UBSan), build-fuzz/.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -8,7 +9,8 @@ JOBS       ?= 2
 FUZZ_SECONDS ?= 600
 CMAKE      := cmake -G Ninja -Wno-dev
 
-.PHONY: deps build run demo screenshot test test-main test-asan bench fuzz format clean
+.PHONY: deps build run demo screenshot package install test test-main test-asan bench fuzz format \
+	clean
 
 deps:
 	@tools/install-deps build test
@@ -46,6 +48,24 @@ screenshot:
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA2_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target vexa2
 	tools/window-screenshot $(BUILD)/app/vexa2 docs/window.png
+
+# What an installation holds: the two programs and the manual pages (the rest is source files).
+SHIPPED := vexa2 vexa2-cli vexa2_man_pages
+PREFIX  ?= /usr/local
+
+# The Debian package, built from the shipped programs only, into $(BUILD)/.
+package:
+	@tools/install-deps build app package
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA2_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(SHIPPED)
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/vexa2_*.deb
+
+install:
+	@tools/install-deps build app
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA2_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(SHIPPED)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 test: test-main test-asan
 
