@@ -36,9 +36,9 @@ const std::map<std::string_view, TCommandWords> kCommandWords = {
     {"run",
      {"--geo-list FILE",
       "Ask the census service for every geography of a list file, as the window's \"Run\" "
-      "does: newfile.csv in the current folder is created empty, one line per geography is "
-      "appended to it, then \"done\" is printed. A failed download gives its geography \"-1\" "
-      "values and the run goes on."}},
+      "does: the CSV output file (newfile.csv in the current folder) is created empty, one "
+      "line per geography is appended to it, then \"done\" is printed. A failed download "
+      "gives its geography \"-1\" values and the run goes on."}},
     {"grid2xls",
      {"",
       "Read any CSV file into the grid and save the grid as a workbook, as the window's "
@@ -195,12 +195,6 @@ std::map<std::string, TOptionUse> OptionsOf(const TCommandTable& ACommands) {
   return options;
 }
 
-std::string TryHelp(const std::string& ACommand) {
-  const std::string help =
-      ACommand.empty() ? std::string(kProgram) : std::string(kProgram) + " " + ACommand;
-  return base::Message(TMessage::CliTryHelp, {help}) + "\n";
-}
-
 }  // namespace
 
 std::string UsageText(const TCommandTable& ACommands) {
@@ -208,7 +202,7 @@ std::string UsageText(const TCommandTable& ACommands) {
   for (const auto& [name, syntax] : ACommands)
     text += (text.empty() ? "Usage: " : "  or:  ") + std::string(kProgram) + " " +
             Synopsis(name, syntax) + "\n";
-  return text + TryHelp("");
+  return text + base::Message(TMessage::CliTryHelp, {kProgram}) + "\n";
 }
 
 std::string ProgramHelp(const TCommandTable& ACommands) {
