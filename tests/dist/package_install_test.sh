@@ -3,15 +3,16 @@
 # dpkg -x, and run from there: its control fields, its files, vexa2-cli --version, the offline
 # batch of the samples from the installed data folder (with the items file start-up finds
 # there), and the window starting offscreen.
-# usage: package_install_test.sh CPackConfig.cmake WORK_DIR SAMPLES_DIR VERSION HAS_WINDOW(0|1)
+# usage: package_install_test.sh CPACK CPackConfig.cmake WORK_DIR SAMPLES_DIR VERSION WINDOW
+# (WINDOW: 1 when the window is built, else 0)
 set -euo pipefail
-config=$1 work=$2 samples=$3 version=$4 window=$5
+cpack=$1 config=$2 work=$3 samples=$4 version=$5 window=$6
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
-cpack -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 || {
+"$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1 || {
   cat "$work/cpack.log"; fail "cpack did not build the package"; }
 debs=("$work"/out/*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one .deb in $work/out: ${debs[*]}"
@@ -60,9 +61,10 @@ run=$work/run
 mkdir -p "$run"
 output=$(cd "$run" && XDG_CACHE_HOME="$work/xdg" "$root/usr/bin/vexa2-cli" run \
   --geo-list "$root/usr/share/vexa2/geo_irvinesd.txt" --cache "$root/usr/share/vexa2/cache" \
-  --offline 2>"$work/run.err") || { cat "$work/run.err"; fail "the offline batch ended with an error"; }
-[[ $output == done ]] || fail "the offline batch printed: $output"
-cmp "$run/newfile.csv" "$samples/expected/newfile.csv" || fail "newfile.csv differs from the expected"
+  --offline 2>"$work/run.err") || {
+  cat "$work/run.err"; fail "the offline batch ended in an error"; }
+[[ $output == "done" ]] || fail "the offline batch printed: $output"
+cmp "$run/newfile.csv" "$samples/expected/newfile.csv" || fail "newfile.csv is not the expected one"
 [[ ! -s $work/run.err ]] || { cat "$work/run.err"; fail "the offline batch wrote to stderr"; }
 
 if [[ $window == 1 ]]; then
