@@ -228,9 +228,11 @@ void TXLSFile::SetActiveSheetCodeName(const std::u16string& Value) {
     return AText;
   };
   const std::u16string wanted = upper(Value);
-  for (std::size_t i = 0; i < Workbook().SheetCount(); ++i)
-    if (upper(Workbook().Sheets(i).CodeName()) == wanted)
+  for (std::size_t i = 0; i < Workbook().SheetCount(); ++i) {
+    const std::u16string name = Workbook().Sheets(i).CodeName();
+    if (!name.empty() && upper(name) == wanted)
       base::Raise(TMessage::SheetNameExists, {std::u16string_view(Value)});
+  }
   sheet.SetCodeName(Value);
 }
 

@@ -133,9 +133,12 @@ void TWorkbook::CompleteRowRecords() {
   for (const auto& sheet : FSheets) sheet->FixRows();
 }
 
+void TWorkbook::CheckSheetsMatchDirectory() const {
+  if (FGlobals->SheetCount() != FSheets.size()) base::Raise(base::TMessage::ErrorReadingRecords);
+}
+
 std::vector<std::int64_t> TWorkbook::ComputeSheetOffsets(bool ANeedsRecalc) {
   FGlobals->SST().FixRefs();
-  if (FGlobals->SheetCount() != FSheets.size()) base::Raise(base::TMessage::ErrorReadingRecords);
   std::vector<std::int64_t> offsets;
   std::int64_t offset = FGlobals->TotalSize();
   for (std::size_t i = 0; i < FSheets.size(); ++i) {
@@ -163,6 +166,7 @@ void TWorkbook::SaveToStream(container::TOle2File& ADataStream, bool ANeedsRecal
 }
 
 void TWorkbook::SaveToStream(biff::TRecordSink& ADataStream, bool ANeedsRecalc) {
+  CheckSheetsMatchDirectory();
   EnsureCodeNames();
   CompleteRowRecords();
   const std::int64_t start = ADataStream.Position();
@@ -186,7 +190,6 @@ std::int64_t TWorkbook::ComputeRangeSheetOffset(int ASheetIndex,
                                                 bool ANeedsRecalc) {
   FGlobals->SST().FixRefs();
   const std::int64_t offset = FGlobals->TotalRangeSize(ASheetIndex, ACellRange);
-  if (FGlobals->SheetCount() != FSheets.size()) base::Raise(base::TMessage::ErrorReadingRecords);
   FSheets[static_cast<std::size_t>(ASheetIndex)]->FixTotalSize(ANeedsRecalc);
   return offset;
 }
@@ -200,6 +203,7 @@ void TWorkbook::SaveRangeToStream(container::TOle2File& ADataStream, int ASheetI
 void TWorkbook::SaveRangeToStream(biff::TRecordSink& ADataStream, int ASheetIndex,
                                   const biff::TXlsCellRange& ACellRange, bool ANeedsRecalc) {
   CheckSheetNumber(ASheetIndex);
+  CheckSheetsMatchDirectory();
   EnsureCodeNames();
   CompleteRowRecords();
   const std::int64_t start = ADataStream.Position();

@@ -80,6 +80,9 @@ class TWorkbook {
 
  private:
   void CheckSheetNumber(int ASheetNo) const;
+  // A workbook whose sheets and directory records differ in number (a file that lists fewer or
+  // more sheets than it holds) cannot be saved: "Error reading Excel records. File invalid".
+  void CheckSheetsMatchDirectory() const;
   void EnsureCodeNames();
   void CompleteRowRecords();
   // Sets each directory record's stream position; returns the positions.

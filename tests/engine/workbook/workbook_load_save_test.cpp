@@ -186,6 +186,18 @@ TEST(WorkbookLoad, AStrayEofBetweenSectionsIsSkippedAndTrailingRecordsAreNotRead
   EXPECT_NO_THROW(testing_support::SaveWorkbook(*workbook));
 }
 
+TEST(WorkbookSave, SheetsThatTheDirectoryDoesNotListAreRefused) {
+  // A macro project makes the save give every sheet a code name from its directory name.
+  auto records = testing_support::TemplateRecords();
+  const auto boundSheet = Positions(records, rid::BoundSheet)[0];
+  records.erase(records.begin() + static_cast<std::ptrdiff_t>(boundSheet));
+  records.insert(records.begin() + 1, Rec(rid::ObProj));
+  auto workbook = testing_support::LoadWorkbook(JoinRecords(records));
+  EXPECT_EQ(workbook->SheetCount(), 1u);
+  EXPECT_EQ(RaisedMessage([&] { testing_support::SaveWorkbook(*workbook); }),
+            "Error reading Excel records. File invalid");
+}
+
 TEST(WorkbookSave, VisibilityOfTheSelectedSheet) {
   auto workbook = testing_support::LoadTemplateWorkbook();
   workbook->InsertSheets(-1, 1, 1);
