@@ -1,6 +1,7 @@
 #include "export/file_set_aside.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -36,6 +37,9 @@ std::string AsideNameFor(const std::string& AFileName) {
 }  // namespace
 
 TFileSetAside::TFileSetAside(std::string AFileName) : FFileName(std::move(AFileName)) {
+  // A folder of that name is no file to replace: it stays, and the save fails on it.
+  struct stat info {};
+  if (::lstat(FFileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string aside = AsideNameFor(FFileName);
     if (MoveWithoutReplacing(FFileName, aside)) {

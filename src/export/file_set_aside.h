@@ -10,7 +10,7 @@ namespace gridexport {
 class TFileSetAside {
  public:
   // Moves AFileName aside ("book.xls.replaced-<process>-<n>") when it exists and may be moved;
-  // a file that may not be moved stays where it is (a save then refuses to overwrite it).
+  // a file that may not be moved, or a folder, stays where it is (a save then fails on it).
   explicit TFileSetAside(std::string AFileName);
   // Puts the file back unless Discard was called; when another file has taken its name
   // meanwhile, the old one stays under the name it was given.

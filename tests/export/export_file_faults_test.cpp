@@ -103,6 +103,16 @@ TEST_F(ExportFileFaults, AFolderThatRefusesTheFileKeepsWhatItHeld) {
   }
 }
 
+// A folder is no file to replace: it stays with what it holds, and the save refuses the name.
+TEST_F(ExportFileFaults, AFolderOfTheWorkbooksNameStays) {
+  const std::filesystem::path name = Dir.Path() / "items_acs_base.xls";
+  std::filesystem::create_directory(name);
+  std::ofstream(name / "inside.txt") << "kept";
+  EXPECT_THROW(Exporter.XLSExport(name.string()), base::Exception);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
+  EXPECT_EQ(Contents(name), (std::map<std::string, std::string>{{"inside.txt", "kept"}}));
+}
+
 TEST_F(ExportFileFaults, AnOrdinaryFolderGetsTheNewFileInPlaceOfTheOld) {
   const std::string name = Dir.File("items_acs_base.xls");
   WriteWorkbook(name, u"old");
