@@ -3,6 +3,8 @@
 // and allocation table, and of the BOF, BOUNDSHEET and SST records, overwritten in turn. Each
 // must be refused with one of the engine's messages, or load and save into a file that opens
 // again; a crash, a hang or a sanitizer report fails the run.
+#include <algorithm>
+#include <cctype>
 #include <regex>
 
 #include "base/little_endian.h"
@@ -23,11 +25,14 @@ constexpr std::size_t kSector = 512;
 // file must never reach them either.
 const std::vector<std::regex>& RefusalPatterns() {
   static const std::vector<std::regex> patterns = [] {
-    const TMessage internal[] = {
-        TMessage::RecordClassNotRegistered, TMessage::RecordSizeMismatch,
-        TMessage::RecordTakesNoAttachment,  TMessage::TextCellWithoutString,
-        TMessage::SheetOffsetMismatch,      TMessage::WorkbookNotConnected,
-        TMessage::ActiveSheetOutOfRange};
+    const TMessage internal[] = {TMessage::RecordClassNotRegistered,
+                                 TMessage::RecordSizeMismatch,
+                                 TMessage::RecordTooLong,
+                                 TMessage::RecordTakesNoAttachment,
+                                 TMessage::TextCellWithoutString,
+                                 TMessage::SheetOffsetMismatch,
+                                 TMessage::WorkbookNotConnected,
+                                 TMessage::ActiveSheetOutOfRange};
     const TMessage all[] = {
 #define MSG(name, text) TMessage::name,
 #include "base/messages.def"
