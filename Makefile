@@ -63,6 +63,7 @@ test-asan: deps
 bench: build
 	$(BUILD)/bench/container_bench
 	$(BUILD)/bench/batch_rate
+	$(BUILD)/bench/batch_memory
 
 # The exports under load, one at a time, with their time and memory: a full 65,536 x 256 sheet,
 # and a million distinct strings read back with python3-xlrd.

@@ -1,9 +1,11 @@
 // vexa2: the one window of the census query tool.
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "application_setup.h"
 #include "desktop.h"
-#include "frontend/download/curl_downloader.h"
+#include "frontend/download/download_chain.h"
 #include "frontend/form_settings.h"
 #include "main_window.h"
 
@@ -11,9 +13,16 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   app::InstallWindowFont();
   app::TQtDesktop desktop;
-  frontend::TCurlDownloader downloader;
-  app::TMainWindow window(app::ApplicationTitle(), frontend::DefaultFormSettings(), downloader,
-                          desktop);
+  frontend::TDownloadChainOptions downloads;
+  // The pause before another attempt at a download keeps the window painting.
+  downloads.Pause = [](std::chrono::milliseconds APause) {
+    QEventLoop wait;
+    QTimer::singleShot(APause, &wait, &QEventLoop::quit);
+    wait.exec();
+  };
+  frontend::TDownloadChain chain(std::move(downloads));
+  app::TMainWindow window(app::ApplicationTitle(), frontend::DefaultFormSettings(),
+                          chain.Downloader(), desktop);
   window.show();
   return application.exec();
 }

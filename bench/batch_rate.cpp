@@ -1,11 +1,15 @@
 // The batch run's request rate: 1,000 geographies through TForm1's "Run" against a stand-in
 // of the census service on a local HTTPS server, once over the one kept-alive connection of
-// TCurlDownloader and once with a new connection per geography for comparison.
+// TCurlDownloader and once with a new connection per geography for comparison. Then against
+// a service that answers after 50 ms, as a distant one does, with 1, 4 and 8 downloads side
+// by side (vexa2-cli run --jobs N).
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "frontend/download/curl_downloader.h"
+#include "frontend/download/download_chain.h"
 #include "frontend/form1.h"
 #include "support/https_test_server.h"
 #include "support/temp_dir.h"
@@ -65,17 +69,18 @@ void Measure(const char* AMode, const testing_support::TTempDir& ADir,
               AServer.ConnectionCount() - connectionsBefore);
 }
 
+void Answer(const httplib::Request&, httplib::Response& AResponse) {
+  AResponse.set_content(
+      "[[\"NAME\",\"B01001_001E\",\"B19013_001E\",\"state\",\"county\"],\n"
+      "[\"Orange County, California\",\"3164063\",\"113702\",\"06\",\"059\"]]",
+      "application/json;charset=utf-8");
+}
+
 }  // namespace
 
 int main() {
   testing_support::TTempDir dir;
-  testing_support::THttpsTestServer server(
-      dir.Path(), [](const httplib::Request&, httplib::Response& AResponse) {
-        AResponse.set_content(
-            "[[\"NAME\",\"B01001_001E\",\"B19013_001E\",\"state\",\"county\"],\n"
-            "[\"Orange County, California\",\"3164063\",\"113702\",\"06\",\"059\"]]",
-            "application/json;charset=utf-8");
-      });
+  testing_support::THttpsTestServer server(dir.Path(), Answer);
   {
     std::FILE* items = std::fopen(dir.File("items_acs_base.txt").c_str(), "wb");
     std::fputs("NAME        Name\nB01001_001E TotPop\nB19013_001E MedHHInc\n", items);
@@ -88,5 +93,21 @@ int main() {
   Measure("one kept-alive connection", dir, server, kept);
   TOneShotDownloader oneShot(server.CaFile());
   Measure("a connection per request", dir, server, oneShot);
+
+  testing_support::THttpsTestServer distant(
+      dir.Path() / "distant",
+      [](const httplib::Request& ARequest, httplib::Response& AResponse) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Answer(ARequest, AResponse);
+      },
+      {0, 32});
+  for (std::size_t jobs : {1, 4, 8}) {
+    frontend::TDownloadChainOptions options;
+    options.Curl.CaFile = distant.CaFile();
+    options.Jobs = jobs;
+    frontend::TDownloadChain chain(options);
+    const std::string mode = "50 ms answers, --jobs " + std::to_string(jobs);
+    Measure(mode.c_str(), dir, distant, chain.Downloader());
+  }
   return 0;
 }

@@ -1,11 +1,13 @@
 // vexa2-cli: the window's commands without the window, through the same TForm1 handlers, and
 // the workbook engine's reading and writing of files.
 //   run-one  "Run One": one geography code, its answer's data line on stdout
-//   run      "Run": a geography list file into newfile.csv (or --csv FILE)
+//   run      "Run": a geography list file into newfile.csv (or --csv FILE); --jobs N
+//            downloads up to N answers side by side, still taken in list order
 //   dump     every cell of a workbook, one line each (workbook_dump.h)
 //   resave   a workbook opened and saved under another name unchanged
 // Exit status: 0 done, 1 an error ended the command (for run-one also a failed download),
 // 2 bad usage.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,9 +16,8 @@
 #include "base/exception.h"
 #include "base/messages.h"
 #include "command_line.h"
+#include "frontend/download/download_chain.h"
 #include "engine/facade/xls_file.h"
-#include "frontend/download/answer_cache.h"
-#include "frontend/download/curl_downloader.h"
 #include "frontend/form1.h"
 #include "reporting_downloader.h"
 #include "terminal_interface.h"
@@ -31,7 +32,7 @@ const std::map<std::string, cli::TCommandSyntax> kCommands = {
      {{"--geocode", "--items", "--api-base", "--ca-file", "--key", "--cache"}, {"--offline"}, {}}},
     {"run",
      {{"--geo-list", "--items-file", "--csv", "--api-base", "--ca-file", "--answer-file", "--key",
-       "--cache"},
+       "--cache", "--jobs"},
       {"--show-result", "--offline"},
       {}}},
     {"dump", {{}, {}, {"FILE.xls"}}},
@@ -44,40 +45,46 @@ class ECommandError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The downloaders a command line asks for, owned together: the network one unless offline,
-// the cache in front of it when asked, and the reporter in front of both.
-class TDownloadChain {
+constexpr std::size_t kMostJobs = 64;
+
+// --jobs N: how many answers a batch downloads side by side.
+std::size_t JobsOf(const cli::TCommandLine& ALine) {
+  auto text = ALine.Value("--jobs");
+  if (!text) return 1;
+  std::size_t jobs = 0;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), jobs);
+  if (error != std::errc() || end != text->data() + text->size() || jobs < 1 || jobs > kMostJobs)
+    throw cli::EUsageError(base::Message(TMessage::CliBadJobs, {kMostJobs}));
+  return jobs;
+}
+
+// The downloaders a command line asks for, with the reporter in front of them.
+class TCommandDownloads {
  public:
-  explicit TDownloadChain(const cli::TCommandLine& ALine) {
-    bool offline = ALine.Flag("--offline");
-    auto cache = ALine.Value("--cache");
-    if (offline && !cache)
+  explicit TCommandDownloads(const cli::TCommandLine& ALine) {
+    frontend::TDownloadChainOptions options;
+    options.Offline = ALine.Flag("--offline");
+    options.CacheFolder = ALine.Value("--cache").value_or("");
+    if (options.Offline && options.CacheFolder.empty())
       throw cli::EUsageError(base::Message(TMessage::CliMissingOption, {"--offline", "--cache"}));
-    if (!offline) {
-      frontend::TCurlOptions options;
-      options.CaFile = ALine.Value("--ca-file").value_or("");
-      FOnline = std::make_unique<frontend::TCurlDownloader>(options);
+    options.Jobs = JobsOf(ALine);
+    options.Curl.CaFile = ALine.Value("--ca-file").value_or("");
+    if (!options.CacheFolder.empty() && !options.Offline) {
+      std::error_code error;
+      std::filesystem::create_directories(options.CacheFolder, error);
+      if (error || !std::filesystem::is_directory(options.CacheFolder))
+        throw ECommandError(
+            base::Message(TMessage::CliCannotCreateCache,
+                          {options.CacheFolder, error ? error.message() : "not a folder"}));
     }
-    frontend::TDownloader* first = FOnline.get();
-    if (cache) {
-      if (!offline) {
-        std::error_code error;
-        std::filesystem::create_directories(*cache, error);
-        if (error || !std::filesystem::is_directory(*cache))
-          throw ECommandError(base::Message(TMessage::CliCannotCreateCache,
-                                            {*cache, error ? error.message() : "not a folder"}));
-      }
-      FCache = std::make_unique<frontend::TCachingDownloader>(*cache, FOnline.get());
-      first = FCache.get();
-    }
-    FReporter = std::make_unique<cli::TReportingDownloader>(*first);
+    FChain = std::make_unique<frontend::TDownloadChain>(std::move(options));
+    FReporter = std::make_unique<cli::TReportingDownloader>(FChain->Downloader());
   }
 
   cli::TReportingDownloader& Downloader() { return *FReporter; }
 
  private:
-  std::unique_ptr<frontend::TCurlDownloader> FOnline;
-  std::unique_ptr<frontend::TCachingDownloader> FCache;
+  std::unique_ptr<frontend::TDownloadChain> FChain;
   std::unique_ptr<cli::TReportingDownloader> FReporter;
 };
 
@@ -95,7 +102,7 @@ frontend::TFormSettings SettingsFor(const cli::TCommandLine& ALine) {
 
 int RunOne(const cli::TCommandLine& ALine) {
   std::string geocode = ALine.Required("--geocode");
-  TDownloadChain downloads(ALine);
+  TCommandDownloads downloads(ALine);
   cli::TTerminalInterface terminal;
   frontend::TForm1 form(terminal, downloads.Downloader(), SettingsFor(ALine));
   // Start-up is left out on purpose: it would empty newfile.csv in the current folder, which
@@ -108,7 +115,7 @@ int RunOne(const cli::TCommandLine& ALine) {
 
 int Run(const cli::TCommandLine& ALine) {
   std::string geoList = ALine.Required("--geo-list");
-  TDownloadChain downloads(ALine);
+  TCommandDownloads downloads(ALine);
   cli::TTerminalInterface terminal;
   frontend::TForm1 form(terminal, downloads.Downloader(), SettingsFor(ALine));
   form.FormShow();

@@ -6,7 +6,7 @@ namespace cli {
 
 void TReportingDownloader::Download(const std::string& AAddress, const std::string& AFileName) {
   try {
-    FNext.Download(AAddress, AFileName);
+    Next().Download(AAddress, AFileName);
   } catch (const frontend::EDownloadError& error) {
     ++FFailures;
     std::fflush(stdout);

@@ -6,15 +6,14 @@
 
 namespace cli {
 
-class TReportingDownloader : public frontend::TDownloader {
+class TReportingDownloader : public frontend::TForwardingDownloader {
  public:
-  explicit TReportingDownloader(frontend::TDownloader& ANext) : FNext(ANext) {}
+  explicit TReportingDownloader(frontend::TDownloader& ANext) : TForwardingDownloader(ANext) {}
 
   void Download(const std::string& AAddress, const std::string& AFileName) override;
   int Failures() const noexcept { return FFailures; }
 
  private:
-  frontend::TDownloader& FNext;  // not owned
   int FFailures = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <deque>
 
 #include "frontend/answer_line.h"
 #include "frontend/comma_text.h"
@@ -37,6 +38,18 @@ int CountGeographies(const std::string& AFileName) {
   return count;
 }
 
+// Announcements the run did not get to are withdrawn when it ends, however it ends.
+class TPrefetchScope {
+ public:
+  explicit TPrefetchScope(TDownloader& ADownloader) : FDownloader(ADownloader) {}
+  ~TPrefetchScope() { FDownloader.CancelPrefetches(); }
+  TPrefetchScope(const TPrefetchScope&) = delete;
+  TPrefetchScope& operator=(const TPrefetchScope&) = delete;
+
+ private:
+  TDownloader& FDownloader;  // not owned
+};
+
 }  // namespace
 
 TBatchRun::TBatchRun(grid::TSpreadGrid& AGrid, TTextWriter& ACsvOutput,
@@ -59,9 +72,27 @@ void TBatchRun::Execute() {
   int total = CountGeographies(FBoxes.GeoListFile);
   FUserInterface.SetProgress(0, total);
   TTextReader list(FBoxes.GeoListFile);
+  // Lines read ahead of the geography being run, so that a downloader that works side by
+  // side can start on their answers; with a window of 0 each line is read when its turn
+  // comes.
+  const std::size_t window = FDownloader.PrefetchWindow();
+  std::deque<std::string> ahead;
+  TPrefetchScope announced(FDownloader);
+  bool started = false;
+  auto readAhead = [&] {
+    // Every line, but always at least one: an empty list is one empty geography.
+    while (ahead.size() <= window && (!started || !list.Eof())) {
+      started = true;
+      ahead.push_back(list.ReadLine());
+      if (window > 0)
+        FDownloader.Prefetch(BuildRequestAddress(ahead.back(), FBoxes.Items, FService),
+                             FAnswerFile);
+    }
+  };
   int number = 0;
-  do {
-    std::string line = list.ReadLine();
+  for (readAhead(); !ahead.empty(); readAhead()) {
+    const std::string line = std::move(ahead.front());
+    ahead.pop_front();
     ++number;
     FUserInterface.SetStatusText(std::to_string(number));
     FUserInterface.ProcessMessages();
@@ -82,7 +113,7 @@ void TBatchRun::Execute() {
     // The list may have grown since it was counted.
     total = std::max(total, number);
     FUserInterface.SetProgress(number, total);
-  } while (!list.Eof());
+  }
   // Geography k sits in row k; the last one is brought inside the grid.
   FGrid.SetRowCount(number + 1);
   list.Close();

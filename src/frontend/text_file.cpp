@@ -1,7 +1,9 @@
 #include "frontend/text_file.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -42,8 +44,20 @@ void RemoveFileIfPresent(const std::string& AFileName) {
 
 TTextReader::TTextReader(const std::string& AFileName) {
   CheckFileNameLength(AFileName);
-  FFile = std::fopen(AFileName.c_str(), "rb");
-  if (FFile == nullptr) base::RaiseFileError(OpenErrorCode(errno, AFileName));
+  // Not blocking, so that a pipe without a writer cannot hold the open.
+  int fd = ::open(AFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) base::RaiseFileError(OpenErrorCode(errno, AFileName));
+  struct stat info {};
+  int error = ::fstat(fd, &info) != 0 ? errno : 0;
+  // Only a file has an end: a device or a pipe may never give one. Reading a folder is
+  // refused as the system refuses it.
+  if (error == 0 && !S_ISREG(info.st_mode)) error = S_ISDIR(info.st_mode) ? EISDIR : EACCES;
+  if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) error = errno;
+  if (error == 0 && (FFile = ::fdopen(fd, "rb")) == nullptr) error = errno;
+  if (error != 0) {
+    ::close(fd);
+    base::RaiseFileErrorFromErrno(error);
+  }
 }
 
 TTextReader::~TTextReader() {
@@ -92,13 +106,20 @@ void TTextWriter::Open(const std::string& AFileName) {
   CheckFileNameLength(AFileName);
   FFile = std::fopen(AFileName.c_str(), "wb");
   if (FFile == nullptr) base::RaiseFileError(OpenErrorCode(errno, AFileName));
+  // Every line goes to the system at once, so nothing is left in a buffer after a failure.
+  std::setvbuf(FFile, nullptr, _IONBF, 0);
 }
 
 void TTextWriter::WriteLine(const std::string& ALine) {
   if (FFile == nullptr) base::RaiseFileError(base::kFileNotOpen);
-  if (std::fwrite(ALine.data(), 1, ALine.size(), FFile) != ALine.size() ||
-      std::fputs("\r\n", FFile) == EOF || std::fflush(FFile) != 0)
-    base::RaiseFileErrorFromErrno(errno);
+  const std::string line = ALine + "\r\n";
+  const off_t start = ::ftello(FFile);
+  if (std::fwrite(line.data(), 1, line.size(), FFile) == line.size()) return;
+  const int error = errno;
+  // A line cut short (the disk filled up) is taken back: the file keeps whole lines only.
+  if (start >= 0 && ::ftruncate(::fileno(FFile), start) == 0) ::fseeko(FFile, start, SEEK_SET);
+  std::clearerr(FFile);
+  base::RaiseFileErrorFromErrno(error);
 }
 
 void TTextWriter::Close() {

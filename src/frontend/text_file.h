@@ -10,6 +10,8 @@ namespace frontend {
 
 class TTextReader {
  public:
+  // Opens files only: a folder raises the error of reading one, a device or a pipe (which may
+  // never end, or block the open) "File access denied".
   explicit TTextReader(const std::string& AFileName);
   ~TTextReader();
   TTextReader(const TTextReader&) = delete;
@@ -38,7 +40,8 @@ class TTextWriter {
 
   void Open(const std::string& AFileName);
   bool IsOpen() const noexcept { return FFile != nullptr; }
-  // Appends ALine and CR LF, and hands them to the operating system.
+  // Appends ALine and CR LF, and hands them to the operating system; a line that cannot be
+  // written whole (the disk is full) is taken back, so the file keeps whole lines only.
   void WriteLine(const std::string& ALine);
   void Close();
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 
+#include "support/fault_server.h"
 #include "engine/facade/xls_file.h"
 #include "engine/formulas/cell_formulas.h"
 #include "engine/records/cell_records.h"
@@ -18,6 +19,8 @@ extern char** environ;
 
 namespace {
 
+using testing_support::TFault;
+using testing_support::TFaultPlan;
 using testing_support::TTempDir;
 
 std::string ReadBytes(const std::filesystem::path& APath) {
@@ -31,10 +34,11 @@ struct TResult {
   std::string Err;
 };
 
-// Runs vexa2-cli in AFolder with the environment changed by AEnvironment (an empty value
-// removes the variable).
-TResult RunCli(const std::filesystem::path& AFolder, const std::vector<std::string>& AArguments,
-               const std::map<std::string, std::string>& AEnvironment = {}) {
+// Runs AProgram (looked up in PATH unless it has a "/") in AFolder with the environment
+// changed by AEnvironment (an empty value removes the variable).
+TResult RunProgram(const std::string& AProgram, const std::filesystem::path& AFolder,
+                   const std::vector<std::string>& AArguments,
+                   const std::map<std::string, std::string>& AEnvironment = {}) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string text = *entry;
@@ -46,7 +50,7 @@ TResult RunCli(const std::filesystem::path& AFolder, const std::vector<std::stri
   for (auto& text : environment) envp.push_back(text.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> words{VEXA2_CLI};
+  std::vector<std::string> words{AProgram};
   words.insert(words.end(), AArguments.begin(), AArguments.end());
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
@@ -60,7 +64,7 @@ TResult RunCli(const std::filesystem::path& AFolder, const std::vector<std::stri
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   TResult result;
-  if (posix_spawn(&pid, VEXA2_CLI, &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawnp(&pid, AProgram.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -71,6 +75,11 @@ TResult RunCli(const std::filesystem::path& AFolder, const std::vector<std::stri
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return result;
+}
+
+TResult RunCli(const std::filesystem::path& AFolder, const std::vector<std::string>& AArguments,
+               const std::map<std::string, std::string>& AEnvironment = {}) {
+  return RunProgram(VEXA2_CLI, AFolder, AArguments, AEnvironment);
 }
 
 TEST(CliOffline, TheSampleBatchReproducesTheExpectedCsvFile) {
@@ -165,6 +174,84 @@ TEST_F(CliOnline, RunStoresEachAnswerInTheCache) {
             "\"040\",\"23\",\"5\",\"-1\",\"-1\"\r\n");
 }
 
+class CliBatch : public ::testing::Test {
+ protected:
+  CliBatch() {
+    std::string list;
+    for (int i = 0; i < 40; ++i) list += "050-23-5-06" + std::to_string(100 + i) + "\n";
+    std::ofstream(FDir.File("geo_forty.txt")) << list;
+    FService.Plan("&for=county:105&in=state:06", {TFault::BadRequest, TFaultPlan::kAlways});
+    FService.Plan("&for=county:117&in=state:06", {TFault::NotAnAnswer, TFaultPlan::kAlways});
+    FService.Plan("&for=county:130&in=state:06", {TFault::Huge, TFaultPlan::kAlways});
+  }
+
+  TResult Run(const std::vector<std::string>& AExtra) {
+    std::vector<std::string> arguments{
+        "run",           "--geo-list", FDir.File("geo_forty.txt"), "--api-base",
+        FService.Base(), "--ca-file",  FService.CaFile()};
+    arguments.insert(arguments.end(), AExtra.begin(), AExtra.end());
+    return RunCli(FDir.Path(), arguments, {{"XDG_CACHE_HOME", FDir.File("xdg")}});
+  }
+
+  TTempDir FDir;
+  testing_support::TFaultServer FService{FDir.Path() / "service"};
+};
+
+TEST_F(CliBatch, SideBySideDownloadsWriteWhatOneAtATimeWrites) {
+  FService.SetDelay(std::chrono::milliseconds(20));
+  TResult one = Run({"--show-result"});
+  const std::string csv = ReadBytes(FDir.Path() / "newfile.csv");
+  const std::size_t connections = FService.Server().ConnectionCount();
+  TResult eight = Run({"--show-result", "--jobs", "8"});
+  EXPECT_EQ(one.Status, 0) << one.Err;
+  EXPECT_EQ(eight.Status, 0) << eight.Err;
+  EXPECT_EQ(eight.Out, one.Out);
+  EXPECT_EQ(eight.Err, one.Err);
+  EXPECT_EQ(ReadBytes(FDir.Path() / "newfile.csv"), csv);
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 41);
+  EXPECT_EQ(std::count(one.Err.begin(), one.Err.end(), '\n'), 4);  // two failures, two lines each
+  EXPECT_EQ(connections, 1u);
+  EXPECT_GT(FService.Server().ConnectionCount() - connections, 1u);
+}
+
+// The CSV output on a file system of 8 KiB that fills up during the run, made in a mount
+// namespace of the test's own where the system allows it.
+TEST_F(CliBatch, AFullDiskEndsTheRunAndKeepsTheWholeLinesWritten) {
+  std::filesystem::create_directory(FDir.Path() / "small");
+  std::string list;
+  for (int i = 0; i < 400; ++i) list += "050-23-5-06" + std::to_string(140 + i % 10) + "\n";
+  std::ofstream(FDir.File("geo_many.txt")) << list;
+  const std::string small = FDir.File("small");
+  const std::string script = "mount -t tmpfs -o size=8k vexa2-test " + small + " || exit 77\n" +
+                             VEXA2_CLI + " run --geo-list " + FDir.File("geo_many.txt") +
+                             " --csv " + small + "/newfile.csv --api-base " + FService.Base() +
+                             " --ca-file " + FService.CaFile() + "\nstatus=$?\ncp " + small +
+                             "/newfile.csv " + FDir.File("kept.csv") + "\nexit $status";
+  TResult result = RunProgram("unshare", FDir.Path(),
+                              {"--user", "--map-root-user", "--mount", "sh", "-c", script},
+                              {{"XDG_CACHE_HOME", FDir.File("xdg")}});
+  if (result.Status == 77 || (result.Status == 1 && result.Err.starts_with("unshare:")))
+    GTEST_SKIP() << "no file system of our own here: " << result.Err;
+  EXPECT_EQ(result.Status, 1) << result.Err;
+  EXPECT_EQ(result.Out, "");  // no "done"
+  EXPECT_EQ(result.Err, "Disk full.\n");
+  const std::string kept = ReadBytes(FDir.Path() / "kept.csv");
+  EXPECT_GT(kept.size(), 4096u);
+  EXPECT_LE(kept.size(), 8192u);
+  EXPECT_TRUE(kept.ends_with("\r\n"));
+  // Whole lines, each the answer of its geography in list order.
+  std::size_t start = kept.find("\r\n") + 2;
+  for (int i = 0; start < kept.size(); ++i) {
+    const std::size_t end = kept.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string county = std::to_string(140 + i % 10);
+    EXPECT_TRUE(kept.substr(start, end - start)
+                    .starts_with(R"("050","23","5","Geography 06 )" + county + "\""))
+        << i;
+    start = end + 2;
+  }
+}
+
 TEST(CliUsage, BadCommandLinesExitWithTwo) {
   TTempDir dir;
   const std::vector<std::vector<std::string>> cases = {
@@ -175,6 +262,10 @@ TEST(CliUsage, BadCommandLinesExitWithTwo) {
       {"run-one", "--geocode", "040", "--bogus"},         // unknown option
       {"run-one", "--geocode", "040", "--offline"},       // offline needs a cache
       {"run", "--geo-list", "g.txt", "--items", "NAME"},  // run-one's option
+      {"run", "--geo-list", "g.txt", "--jobs", "0"},
+      {"run", "--geo-list", "g.txt", "--jobs", "65"},
+      {"run", "--geo-list", "g.txt", "--jobs", "4x"},
+      {"run-one", "--geocode", "040", "--jobs", "4"},  // batches only
       {"dump"},                                           // no file
       {"dump", "a.xls", "b.xls"},                         // one too many
       {"resave", "a.xls"},                                // no output file

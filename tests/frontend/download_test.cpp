@@ -65,6 +65,7 @@ TEST_F(Download, AnythingButAnArrayAnswerFails) {
     TFakeAnswer Answer;
     int Status;
     std::string Detail;
+    bool Transient = false;  // worth another attempt
   };
   const TCase cases[] = {
       {"&for=state:01",
@@ -88,7 +89,11 @@ TEST_F(Download, AnythingButAnArrayAnswerFails) {
       {"&for=state:09",
        {429, "Too Many Requests", "text/plain"},
        429,
-       "HTTP status 429: Too Many Requests"},
+       "HTTP status 429: Too Many Requests",
+       true},
+      {"&for=state:11", {503, "busy", "text/plain"}, 503, "HTTP status 503: busy", true},
+      {"&for=state:12", {501, "", "text/plain"}, 501, "HTTP status 501: ", true},
+      {"&for=state:13", {408, "", "text/plain"}, 408, "HTTP status 408: "},
       // The service echoing the key must not reveal it.
       {"&for=state:10",
        {400, std::string("error: invalid key ") + kKey, "text/plain"},
@@ -104,6 +109,7 @@ TEST_F(Download, AnythingButAnArrayAnswerFails) {
     } catch (const EDownloadError& error) {
       EXPECT_EQ(error.HttpStatus(), c.Status) << c.Clause;
       EXPECT_EQ(error.Detail(), c.Detail) << c.Clause;
+      EXPECT_EQ(error.Retry().Transient, c.Transient) << c.Clause;
       EXPECT_EQ(std::string(error.what()), "Error downloading URL: " + FServer.Base() +
                                                "/data/2022/acs/acs5?get=NAME,B01001_001E" +
                                                c.Clause);
@@ -123,6 +129,7 @@ TEST_F(Download, FailsWithoutAnAnswer) {
   } catch (const EDownloadError& error) {
     EXPECT_EQ(error.HttpStatus(), 0);
     EXPECT_TRUE(error.Detail().starts_with("no answer from the service: ")) << error.Detail();
+    EXPECT_FALSE(error.Retry().Transient);  // another attempt meets the same certificate
   }
   // Plain HTTP is refused.
   std::string plain = Address("&for=state:06");
@@ -147,7 +154,7 @@ TEST(DownloadTimeout, GivesUpOnASilentServer) {
       });
   frontend::TCurlOptions options;
   options.CaFile = server.CaFile();
-  options.TimeoutSeconds = 1;
+  options.Timeout = std::chrono::seconds(1);
   frontend::TCurlDownloader downloader(options);
   auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(downloader.Download(server.Base() + "/data", dir.File("a.csv")), EDownloadError);

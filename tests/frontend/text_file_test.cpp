@@ -1,5 +1,10 @@
 #include "frontend/text_file.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -96,6 +101,55 @@ TEST(TextFiles, RaiseTheConventionsFileErrors) {
   // A folder opens but cannot be read.
   EXPECT_EQ(FileErrorOf([&] { TTextReader(dir.Path().string()).ReadLine(); }),
             TResult(EISDIR, "I/O error " + std::to_string(EISDIR)));
+}
+
+TEST(TextReader, RefusesAFileItMayNotRead) {
+  TTempDir dir;
+  WriteBytes(dir.File("geo_secret.txt"), "040-23-5-06\n");
+  std::filesystem::permissions(dir.File("geo_secret.txt"), std::filesystem::perms::none);
+  auto codeOfOpening = [&] {
+    return FileErrorOf([&] { TTextReader r(dir.File("geo_secret.txt")); });
+  };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(codeOfOpening(), std::make_pair(5, std::string("File access denied")));
+    return;
+  }
+  // The superuser reads everything: try it as nobody.
+  std::filesystem::permissions(
+      dir.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(::setuid(65534) == 0 ? codeOfOpening().first : 99);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+}
+
+TEST(TextWriter, KeepsWholeLinesOnlyWhenAWriteFails) {
+  TTempDir dir;
+  TTextWriter writer;
+  writer.Open(dir.File("out.csv"));
+  writer.WriteLine("\"first\"");
+  // The file may not grow past 20 bytes, so the second line is cut short by the system.
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit limit{}, before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  limit = before;
+  limit.rlim_cur = 20;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  auto error = FileErrorOf([&] { writer.WriteLine("\"second, and too long\""); });
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(error.first, EFBIG);
+  EXPECT_EQ(ReadBytes(dir.File("out.csv")), "\"first\"\r\n");
+  // Nothing of the failed line comes back later.
+  writer.WriteLine("\"third\"");
+  writer.Close();
+  EXPECT_EQ(ReadBytes(dir.File("out.csv")), "\"first\"\r\n\"third\"\r\n");
 }
 
 TEST(RemoveFileIfPresent, ToleratesAMissingFileButNotAMissingFolder) {

@@ -1,15 +1,20 @@
 // Fuzz target: arbitrary bytes as a downloaded answer file, processed into a CSV line and a
 // grid row the way the batch run does. Invariant: whatever the answer, processing ends, and
 // every cell of the row lies inside the grid, where the next run's clearing reaches it.
+// The same bytes are also the answers to two parts of a long item list, joined as the
+// download joins them, and the item list of a request split into parts.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "frontend/batch_run.h"
+#include "frontend/download/answer_table.h"
+#include "frontend/download/item_splitting_downloader.h"
 
 namespace {
 
@@ -76,5 +81,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   run.ProcessAnswer(AnswerFile(), geo, false, true);
   for (int row = 1; row <= grid.RowCount(); ++row)
     if (!grid.Cells(grid.ColCount(), row).empty()) std::abort();
+
+  // Joined answers keep every row, gain the second part's items in each, and read back as
+  // they were written.
+  const std::string text(reinterpret_cast<const char*>(AData), ASize);
+  const std::size_t items = ASize > 0 ? AData[ASize - 1] % 4 : 0;
+  const frontend::TJoinedAnswer joined = frontend::JoinPartAnswers({text, text}, {items, items});
+  if (joined.Problem.empty()) {
+    const auto part = frontend::ParseAnswerTable(text);
+    const auto table = frontend::ParseAnswerTable(joined.Answer);
+    if (!part || !table || table->size() != part->size()) std::abort();
+    for (std::size_t row = 0; row < table->size(); ++row)
+      if ((*table)[row].size() != (*part)[row].size() + items) std::abort();
+    if (frontend::FormatAnswerTable(*table) != joined.Answer) std::abort();
+  }
+
+  // The parts of a long item list hold all its items, in order, at most 50 each.
+  const std::string address = frontend::BuildRequestAddress("040-23-5-06", text);
+  const std::vector<std::string> parts = frontend::TItemSplittingDownloader::PartAddresses(address);
+  if (parts.size() > 1) {
+    const std::string start = address.substr(0, address.find("?get=") + 5);
+    const std::string end = address.substr(address.find('&', start.size()));
+    std::string rejoined;
+    for (const std::string& partAddress : parts) {
+      if (!partAddress.starts_with(start) || !partAddress.ends_with(end)) std::abort();
+      const std::string partItems =
+          partAddress.substr(start.size(), partAddress.size() - start.size() - end.size());
+      if (std::count(partItems.begin(), partItems.end(), ',') >= 50) std::abort();
+      rejoined += (rejoined.empty() ? "" : ",") + partItems;
+    }
+    if (rejoined != address.substr(start.size(), address.size() - start.size() - end.size()))
+      std::abort();
+  }
   return 0;
 }

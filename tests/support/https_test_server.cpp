@@ -1,9 +1,13 @@
 #include "support/https_test_server.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -67,14 +71,33 @@ void WriteSelfSignedCertificate(const std::filesystem::path& AFolder) {
   WritePem(AFolder / "cert.pem", [&](std::FILE* AFile) { return PEM_write_X509(AFile, x509); });
 }
 
-THttpsTestServer::THttpsTestServer(const std::filesystem::path& AFolder, THandler AHandler)
+int UnusedPort() {
+  int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  Require(socket >= 0, "socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bool ok = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  ::close(socket);
+  Require(ok, "free port");
+  return ntohs(address.sin_port);
+}
+
+THttpsTestServer::THttpsTestServer(const std::filesystem::path& AFolder, THandler AHandler,
+                                   THttpsServerOptions AOptions)
     : FFolder(AFolder), FHandler(std::move(AHandler)) {
+  std::filesystem::create_directories(FFolder);
   WriteSelfSignedCertificate(FFolder);
   FServer = std::make_unique<httplib::SSLServer>(CaFile().c_str(),
                                                  (FFolder / "key.pem").string().c_str());
   if (!FServer->is_valid()) throw std::runtime_error("test server: invalid TLS set-up");
   FServer->set_keep_alive_max_count(1000000);
   FServer->set_tcp_nodelay(true);
+  FServer->new_task_queue = [threads = AOptions.Threads] {
+    return new httplib::ThreadPool(threads);
+  };
   FServer->Get(".*", [this](const httplib::Request& ARequest, httplib::Response& AResponse) {
     {
       std::lock_guard lock(FMutex);
@@ -83,7 +106,11 @@ THttpsTestServer::THttpsTestServer(const std::filesystem::path& AFolder, THandle
     }
     FHandler(ARequest, AResponse);
   });
-  FPort = FServer->bind_to_any_port("127.0.0.1");
+  if (AOptions.Port == 0) {
+    FPort = FServer->bind_to_any_port("127.0.0.1");
+  } else if (FServer->bind_to_port("127.0.0.1", AOptions.Port)) {
+    FPort = AOptions.Port;
+  }
   if (FPort <= 0) throw std::runtime_error("test server: cannot bind");
   FThread = std::thread([this] { FServer->listen_after_bind(); });
   while (!FServer->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -19,12 +20,21 @@ namespace testing_support {
 // AFolder as key.pem and cert.pem.
 void WriteSelfSignedCertificate(const std::filesystem::path& AFolder);
 
+struct THttpsServerOptions {
+  int Port = 0;             // 0: a free one
+  std::size_t Threads = 8;  // connections served at once; a kept-alive one holds its thread
+};
+
+// A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
+int UnusedPort();
+
 class THttpsTestServer {
  public:
   using THandler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-  // Certificates go into AFolder; the server listens until destroyed.
-  THttpsTestServer(const std::filesystem::path& AFolder, THandler AHandler);
+  // Certificates go into AFolder, made when missing; the server listens until destroyed.
+  THttpsTestServer(const std::filesystem::path& AFolder, THandler AHandler,
+                   THttpsServerOptions AOptions = {});
   ~THttpsTestServer();
   THttpsTestServer(const THttpsTestServer&) = delete;
   THttpsTestServer& operator=(const THttpsTestServer&) = delete;

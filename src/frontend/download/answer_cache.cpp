@@ -88,8 +88,26 @@ std::string TCachingDownloader::CacheFileName(std::string_view AAddress) {
          std::string(hash, end) + ".json";
 }
 
+std::string TCachingDownloader::StoredFileName(std::string_view AAddress) const {
+  return (std::filesystem::path(FFolder) / CacheFileName(AAddress)).string();
+}
+
+std::size_t TCachingDownloader::PrefetchWindow() const {
+  return FOnline == nullptr ? 0 : FOnline->PrefetchWindow();
+}
+
+void TCachingDownloader::Prefetch(const std::string& AAddress, const std::string& AFileName) {
+  std::error_code ignored;
+  if (FOnline != nullptr && !std::filesystem::is_regular_file(StoredFileName(AAddress), ignored))
+    FOnline->Prefetch(AAddress, AFileName);
+}
+
+void TCachingDownloader::CancelPrefetches() noexcept {
+  if (FOnline != nullptr) FOnline->CancelPrefetches();
+}
+
 void TCachingDownloader::Download(const std::string& AAddress, const std::string& AFileName) {
-  const std::string stored = (std::filesystem::path(FFolder) / CacheFileName(AAddress)).string();
+  const std::string stored = StoredFileName(AAddress);
   std::error_code ignored;
   if (std::filesystem::is_regular_file(stored, ignored)) {
     try {

@@ -26,10 +26,11 @@ std::string WithoutKey(std::string AText, const std::string& AKey) {
 }  // namespace
 
 EDownloadError::EDownloadError(const std::string& AAddress, int AHttpStatus,
-                               const std::string& ADetail)
+                               const std::string& ADetail, TDownloadRetry ARetry)
     : base::Exception(base::Message(base::TMessage::ErrorDownloadingUrl,
                                     {WithoutKey(AddressWithoutKey(AAddress), KeyOf(AAddress))})),
       FHttpStatus(AHttpStatus),
-      FDetail(WithoutKey(ADetail, KeyOf(AAddress))) {}
+      FDetail(WithoutKey(ADetail, KeyOf(AAddress))),
+      FRetry(ARetry) {}
 
 }  // namespace frontend
