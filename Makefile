@@ -9,8 +9,8 @@ JOBS       ?= 2
 FUZZ_SECONDS ?= 600
 CMAKE      := cmake -G Ninja -Wno-dev
 
-.PHONY: deps build run demo screenshot package install test test-main test-asan bench fuzz format \
-	clean
+.PHONY: deps build run demo screenshot package install test test-main test-asan bench load fuzz \
+	format clean
 
 deps:
 	@tools/install-deps build test
@@ -69,20 +69,26 @@ install:
 
 test: test-main test-asan
 
+# The exports under load (label "load") run with `make load`, not here.
 test-main: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) -LE load
 
 test-asan: deps
 	@$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXA2_WERROR=ON -DVEXA2_SANITIZE=ON \
 	  -DVEXA2_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -LE load
 
 bench: build
 	$(BUILD)/bench/container_bench
 	$(BUILD)/bench/batch_rate
 	$(BUILD)/bench/batch_memory
+
+# The exports under load, one at a time, with their time and memory: a full 65,536 x 256 sheet,
+# and a million distinct strings read back with python3-xlrd.
+load: build
+	ctest --test-dir $(BUILD) --verbose -L load
 
 # Every fuzz target for FUZZ_SECONDS, starting from its stored inputs; new inputs collect in the
 # fuzz tree, failing ones there too (keep them under tests/fuzz/corpus as regression inputs).
