@@ -1,6 +1,7 @@
-# The set-up commands: `make test` (everything CI runs), `make run` (the window) and
-# `make demo` (the batch of the samples, offline, into out/newfile.csv). Build trees: build/
-# (warnings as errors), build-asan/ (ASan + UBSan), build-fuzz/.
+# The set-up commands: `make test` (everything CI runs), `make run` (the window), `make demo`
+# (the batch of the samples, offline, into out/newfile.csv), `make package` (the .deb) and
+# `make install` (into PREFIX). Build trees: build/ (warnings as errors), build-asan/ (ASan +
+# UBSan), build-fuzz/.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -8,7 +9,8 @@ JOBS       ?= 2
 FUZZ_SECONDS ?= 600
 CMAKE      := cmake -G Ninja -Wno-dev
 
-.PHONY: deps build run demo screenshot test test-main test-asan bench bench-grid2xls fuzz format clean
+.PHONY: deps build run demo screenshot package install test test-main test-asan bench bench-grid2xls \
+	load fuzz format clean
 
 deps:
 	@tools/install-deps build test
@@ -47,17 +49,36 @@ screenshot:
 	@cmake --build $(BUILD) -j$(JOBS) --target vexa2
 	tools/window-screenshot $(BUILD)/app/vexa2 docs/window.png
 
+# What an installation holds: the two programs and the manual pages (the rest is source files).
+SHIPPED := vexa2 vexa2-cli vexa2_man_pages
+PREFIX  ?= /usr/local
+
+# The Debian package, built from the shipped programs only, into $(BUILD)/.
+package:
+	@tools/install-deps build app package
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA2_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(SHIPPED)
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/vexa2_*.deb
+
+install:
+	@tools/install-deps build app
+	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA2_WERROR=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(SHIPPED)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
 test: test-main test-asan
 
+# The exports under load (label "load") run with `make load`, not here.
 test-main: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) -LE load
 
 test-asan: deps
 	@$(CMAKE) -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVEXA2_WERROR=ON -DVEXA2_SANITIZE=ON \
 	  -DVEXA2_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -LE load
 
 bench: build
 	$(BUILD)/bench/container_bench
@@ -67,6 +88,11 @@ bench: build
 # vexa2-cli grid2xls next to python3-xlwt and Spreadsheet::WriteExcel on the same CSV files.
 bench-grid2xls: build
 	bench/grid2xls_bench.sh $(BUILD)/cli/vexa2-cli 5
+
+# The exports under load, one at a time, with their time and memory: a full 65,536 x 256 sheet,
+# and a million distinct strings read back with python3-xlrd.
+load: build
+	ctest --test-dir $(BUILD) --verbose -L load
 
 # Every fuzz target for FUZZ_SECONDS, starting from its stored inputs; new inputs collect in the
 # fuzz tree, failing ones there too (keep them under tests/fuzz/corpus as regression inputs).

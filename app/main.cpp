@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  // The desktop finds the window's name and icon through its desktop entry, vexa2.desktop.
+  QGuiApplication::setDesktopFileName(QStringLiteral("vexa2"));
   app::InstallWindowFont();
   app::TQtDesktop desktop;
   frontend::TDownloadChainOptions downloads;

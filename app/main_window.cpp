@@ -41,7 +41,7 @@ TMainWindow::TMainWindow(QString ATitle, frontend::TFormSettings ASettings,
       FPanel(new TControlPanel),
       FStatusPanel(new QLabel),
       FProgress(new QProgressBar) {
-  setWindowTitle(QString::fromUtf8(frontend::kFormCaption));
+  setWindowTitle(QString::fromStdString(frontend::FormCaption()));
   FUserInterface = std::make_unique<TQtUserInterface>(
       std::move(ATitle), ADesktop, *this, *FStatusPanel, *FProgress, [this] { RefreshView(); });
   FForm = std::make_unique<frontend::TForm1>(*FUserInterface, ADownloader, std::move(ASettings));

@@ -9,6 +9,9 @@ using base::TMessage;
 TCommandLine::TCommandLine(const std::vector<std::string>& AArguments,
                            const std::map<std::string, TCommandSyntax>& ACommands) {
   if (AArguments.empty()) throw EUsageError(base::Message(TMessage::CliNoCommand));
+  FHelpAsked = AArguments.front() == "--help";
+  FVersionAsked = AArguments.front() == "--version";
+  if (FHelpAsked || FVersionAsked) return;
   FCommand = AArguments.front();
   auto syntax = ACommands.find(FCommand);
   if (syntax == ACommands.end())
@@ -20,6 +23,10 @@ TCommandLine::TCommandLine(const std::vector<std::string>& AArguments,
         word.starts_with("--") && equals != std::string::npos) {
       inlineValue = word.substr(equals + 1);
       word.resize(equals);
+    }
+    if (word == "--help" && !inlineValue) {
+      FHelpAsked = true;
+      return;
     }
     if (syntax->second.Options.contains(word)) {
       if (!inlineValue) {

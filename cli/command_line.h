@@ -1,5 +1,7 @@
 // The command line of vexa2-cli: a command, then options "--name value" (or "--name=value"),
 // flags "--name" and the command's arguments (words without "--", all required, in order).
+// "--help" after the command, or "--help" or "--version" in its place, asks for a text instead
+// and leaves the rest of the line unchecked.
 #pragma once
 
 #include <map>
@@ -29,7 +31,10 @@ class TCommandLine {
   TCommandLine(const std::vector<std::string>& AArguments,
                const std::map<std::string, TCommandSyntax>& ACommands);
 
+  // Empty when the line asks for the program's help or version.
   const std::string& Command() const noexcept { return FCommand; }
+  bool HelpAsked() const noexcept { return FHelpAsked; }
+  bool VersionAsked() const noexcept { return FVersionAsked; }
   std::optional<std::string> Value(const std::string& AOption) const;
   std::string Required(const std::string& AOption) const;
   bool Flag(const std::string& AFlag) const { return FFlags.contains(AFlag); }
@@ -40,6 +45,8 @@ class TCommandLine {
   std::map<std::string, std::string> FValues;
   std::set<std::string> FFlags;
   std::vector<std::string> FArguments;
+  bool FHelpAsked = false;
+  bool FVersionAsked = false;
 };
 
 }  // namespace cli

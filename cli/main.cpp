@@ -7,8 +7,9 @@
 //   grid2xls a CSV file read into the grid and exported as "Create XLS" exports it
 //   dump     every cell of a workbook, one line each (workbook_dump.h)
 //   resave   a workbook opened and saved under another name unchanged
-// Exit status: 0 done, 1 an error ended the command (for run-one also a failed download),
-// 2 bad usage.
+// --help and --version answer on stdout; their texts come from the command table below
+// (command_help.h). Exit status: 0 done, 1 an error ended the command (for run-one also a
+// failed download), 2 bad usage.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "base/exception.h"
 #include "base/messages.h"
+#include "command_help.h"
 #include "command_line.h"
 #include "engine/facade/xls_file.h"
 #include "frontend/csv_reader.h"
@@ -196,13 +198,16 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   try {
     cli::TCommandLine line(arguments, kCommands);
+    if (line.VersionAsked()) return cli::PrintAnswer(cli::VersionText());
+    if (line.HelpAsked())
+      return cli::PrintAnswer(line.Command().empty() ? cli::ProgramHelp(kCommands)
+                                                     : cli::CommandHelp(kCommands, line.Command()));
     if (line.Command() == "dump") return Dump(line);
     if (line.Command() == "resave") return Resave(line);
     if (line.Command() == "grid2xls") return GridToXls(line);
     return line.Command() == "run-one" ? RunOne(line) : Run(line);
   } catch (const cli::EUsageError& error) {
-    std::fprintf(stderr, "vexa2-cli: %s\n%s\n", error.what(),
-                 base::Message(TMessage::CliUsage).c_str());
+    std::fprintf(stderr, "vexa2-cli: %s\n%s", error.what(), cli::UsageText(kCommands).c_str());
     return 2;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vexa2-cli: %s\n", error.what());

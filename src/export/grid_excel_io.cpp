@@ -6,6 +6,7 @@
 
 #include "base/exception.h"
 #include "export/export_axes.h"
+#include "export/file_set_aside.h"
 #include "export/sheet_name_match.h"
 #include "export/sheet_transfer.h"
 
@@ -21,12 +22,6 @@ constexpr int kLastSheetCol = 256;
 bool FileExists(const std::string& AFileName) {
   std::error_code error;
   return std::filesystem::exists(AFileName, error);
-}
-
-// A file that cannot be deleted stays; the save then refuses to overwrite it.
-void DeleteFileIfPresent(const std::string& AFileName) {
-  std::error_code error;
-  std::filesystem::remove(AFileName, error);
 }
 
 // Closes and frees the workbook however the export ends; errors of the closing are ignored so
@@ -65,15 +60,18 @@ bool TGridExcelIO::XLSExport(const std::string& AFileName, const std::u16string&
   if (FGrid == nullptr) base::Raise(base::TMessage::NoGridAssigned);
   if (!FWorkbookMaker) base::Raise(base::TMessage::NoWorkbookMaker);
 
+  // An existing file to be replaced is not opened; it stays in place until the new one is
+  // saved, so that an export that fails keeps it.
+  bool replace = false;
   switch (FOptions.ExportOverwrite) {
     case TOverwriteMode::omAlways:
-      if (FileExists(AFileName)) DeleteFileIfPresent(AFileName);
+      replace = FileExists(AFileName);
       break;
     case TOverwriteMode::omWarn:
       if (FileExists(AFileName)) {
         const std::string question = base::FormatText(FOptions.ExportOverwriteMessage, {AFileName});
         if (FDesktop == nullptr || !FDesktop->Confirm(question)) return false;
-        DeleteFileIfPresent(AFileName);
+        replace = true;
       }
       break;
     case TOverwriteMode::omNever:
@@ -84,7 +82,7 @@ bool TGridExcelIO::XLSExport(const std::string& AFileName, const std::u16string&
   if (!workbook) base::Raise(base::TMessage::NoWorkbookMaker);
   TWorkbookCloser closer(*workbook);
   workbook->Connect();
-  if (FileExists(AFileName))
+  if (!replace && FileExists(AFileName))
     ChooseSheetInFile(*workbook, AFileName, ASheetName, ASheetPos, AInsertInSheet);
   else
     workbook->NewFile(1);
@@ -95,9 +93,12 @@ bool TGridExcelIO::XLSExport(const std::string& AFileName, const std::u16string&
   TransferSheet({*this, *workbook, *FGrid, axes, 1, 1});
 
   if (!ASheetName.empty()) workbook->SetActiveSheetName(ASheetName);
-  if (FileExists(AFileName)) DeleteFileIfPresent(AFileName);
   workbook->SelectSheet(ASelectSheet);
+  // The old file makes room for the save and comes back when the save fails; one that may not
+  // be moved stays, and the save refuses to overwrite it.
+  TFileSetAside old(AFileName);
   workbook->Save(true, AFileName, {}, {}, nullptr);
+  old.Discard();
   if (FOptions.ExportShowInExcel && FDesktop != nullptr) FDesktop->OpenDocument(AFileName);
   return true;
 }

@@ -88,7 +88,9 @@ class TGridExcelIO {
   // Writes the grid into AFileName: True when the file was written, False when the user
   // declined to replace it. ASheetName names the target sheet (empty: the new or template
   // sheet keeps its name), ASheetPos places a new sheet in an existing file, ASelectSheet is
-  // the sheet selected in the saved file. Other failures are raised.
+  // the sheet selected in the saved file. Other failures are raised; an existing file stays
+  // as it was until the new one is complete, also when the export fails (a file the system
+  // does not let us replace gives the workbook's "Can't write to file" refusal).
   bool XLSExport(const std::string& AFileName, const std::u16string& ASheetName = {},
                  int ASheetPos = -1, int ASelectSheet = 1,
                  TInsertInSheet AInsertInSheet = TInsertInSheet::InsertInSheet_Clear);

@@ -6,6 +6,7 @@
 
 #include "frontend/batch_run.h"
 #include "frontend/form_defaults.h"
+#include "frontend/start_up_paths.h"
 
 namespace frontend {
 
@@ -30,7 +31,7 @@ void TForm1::RunCommand(TCommand ACommand) {
 
 void TForm1::FormShow() {
   RunCommand([this] {
-    FBoxes.ItemsFile = FSettings.ProgramFolder + FBoxes.ItemsFile;
+    FBoxes.ItemsFile = StartUpItemsPath(FSettings.ProgramFolder, FBoxes.ItemsFile);
     FBoxes.OutputFile = OutputPathFor(FBoxes.ItemsFile);
     // The batch answer's folder is ours to make; when it cannot be made the first batch
     // answer reports it.

@@ -1,11 +1,17 @@
 // The window's fixed texts and the initial values of its boxes.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "base/build_info.h"
 
 namespace frontend {
 
-inline constexpr std::string_view kFormCaption = "VEXA2 Quillane 2 Version 01.05.24.2";
+// The caption names the program's version: "VEXA2 Quillane 2 Version 01.05.24.2".
+inline std::string FormCaption() {
+  return "VEXA2 Quillane 2 Version " + std::string(base::kCaptionVersion);
+}
 inline constexpr std::string_view kDefaultGeocode = "140-22-5-04013216813";
 inline constexpr std::string_view kGeocodeHint = "sumlev-year-1/5-geocode";
 inline constexpr std::string_view kDefaultItems =

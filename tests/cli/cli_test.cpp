@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 
-#include "support/fault_server.h"
+#include "base/build_info.h"
 #include "engine/facade/xls_file.h"
 #include "engine/formulas/cell_formulas.h"
 #include "engine/records/cell_records.h"
+#include "support/fault_server.h"
 #include "support/https_test_server.h"
 #include "support/temp_dir.h"
 
@@ -95,6 +100,76 @@ TEST(CliOffline, TheSampleBatchReproducesTheExpectedCsvFile) {
   EXPECT_EQ(ReadBytes(dir.Path() / "newfile.csv"), ReadBytes(samples + "/expected/newfile.csv"));
   // The answers went through the batch answer file, not the cache.
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "xdg" / "vexa2" / "apifile.csv"));
+}
+
+// --help and --version answer on stdout with status 0 whatever else the line holds, except as
+// the value of an option that takes one.
+TEST(CliHelp, HelpAndVersionAnswerOnStdout) {
+  TTempDir dir;
+  struct TCase {
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string OutStart;
+  };
+  const TCase cases[] = {
+      {{"--help"}, 0, "Usage: vexa2-cli COMMAND [OPTION...] [ARGUMENT...]\n"},
+      {{"--version"}, 0, "vexa2-cli " + std::string(base::kProgramVersion) + "\n"},
+      {{"dump", "--help"}, 0, "Usage: vexa2-cli dump FILE.xls\n"},  // FILE.xls not needed
+      {{"run-one", "--geocode", "040", "--help", "--bogus"},
+       0,
+       "Usage: vexa2-cli run-one --geocode CODE [OPTION...]\n"},
+      {{"run", "--csv", "--help"}, 2, ""},  // --csv takes it: no --geo-list
+  };
+  for (const TCase& c : cases) {
+    const TResult result = RunCli(dir.Path(), c.Arguments);
+    const std::string line = testing::PrintToString(c.Arguments);
+    EXPECT_EQ(result.Status, c.Status) << line;
+    EXPECT_EQ(result.Out.substr(0, c.OutStart.size()), c.OutStart) << line;
+    if (c.Status == 0) {
+      EXPECT_EQ(result.Err, "") << line;
+    }
+  }
+  EXPECT_TRUE(std::regex_match(RunCli(dir.Path(), {"--version"}).Out,
+                               std::regex("vexa2-cli [0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+\n")));
+
+  // A help nobody can read is a failure, not a success.
+  const TResult full = RunProgram("/bin/sh", dir.Path(), {"-c", VEXA2_CLI " --help >/dev/full"});
+  EXPECT_EQ(full.Status, 1);
+  EXPECT_EQ(full.Err, "vexa2-cli: write error: " + std::string(std::strerror(ENOSPC)) + "\n");
+}
+
+// The program's help lists every command; each has a help of its own in which every option has
+// its words (an option added to the command table without them shows as "VALUE" and bare).
+TEST(CliHelp, EveryCommandAndOptionIsExplained) {
+  TTempDir dir;
+  const std::string help = RunCli(dir.Path(), {"--help"}).Out;
+  std::vector<std::string> commands;
+  std::istringstream lines(help.substr(help.find("\nCommands:\n") + 11));
+  for (std::string line; std::getline(lines, line) && !line.empty();)
+    if (line.starts_with("  ") && line[2] != ' ')
+      commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+  EXPECT_GE(commands.size(), 4u) << help;
+
+  constexpr std::size_t kSummaryColumn = 24;
+  for (const std::string& command : commands) {
+    const TResult result = RunCli(dir.Path(), {command, "--help"});
+    ASSERT_EQ(result.Status, 0) << command;
+    EXPECT_EQ(result.Out.find("VALUE"), std::string::npos) << result.Out;
+    std::vector<std::string> out;
+    std::istringstream text(result.Out);
+    for (std::string line; std::getline(text, line);) out.push_back(line);
+    ASSERT_GE(out.size(), 4u);
+    EXPECT_FALSE(out[1].empty()) << command << ": what it does";
+    const auto options = std::find(out.begin(), out.end(), "Options:");
+    ASSERT_NE(options, out.end()) << result.Out;
+    for (auto line = options + 1; line != out.end(); ++line) {
+      if (!line->starts_with("  --")) continue;
+      const bool wordsAfter = line->size() > kSummaryColumn;
+      const bool wordsBelow = line + 1 != out.end() && (line + 1)->size() > kSummaryColumn &&
+                              (line + 1)->find_first_not_of(' ') == kSummaryColumn;
+      EXPECT_TRUE(wordsAfter || wordsBelow) << command << ": " << *line;
+    }
+  }
 }
 
 class CliOnline : public ::testing::Test {
@@ -266,15 +341,15 @@ TEST(CliUsage, BadCommandLinesExitWithTwo) {
       {"run", "--geo-list", "g.txt", "--jobs", "65"},
       {"run", "--geo-list", "g.txt", "--jobs", "4x"},
       {"run-one", "--geocode", "040", "--jobs", "4"},  // batches only
-      {"dump"},                                           // no file
-      {"dump", "a.xls", "b.xls"},                         // one too many
-      {"resave", "a.xls"},                                // no output file
-      {"grid2xls", "in.csv"},                             // no output file
+      {"dump"},                                        // no file
+      {"dump", "a.xls", "b.xls"},                      // one too many
+      {"resave", "a.xls"},                             // no output file
+      {"grid2xls", "in.csv"},                          // no output file
   };
   for (const auto& arguments : cases) {
     TResult result = RunCli(dir.Path(), arguments);
     EXPECT_EQ(result.Status, 2) << testing::PrintToString(arguments);
-    EXPECT_NE(result.Err.find("usage: vexa2-cli"), std::string::npos);
+    EXPECT_NE(result.Err.find("Usage: vexa2-cli"), std::string::npos);
   }
 }
 

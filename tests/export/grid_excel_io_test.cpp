@@ -24,6 +24,12 @@ void WriteFile(const std::string& AFileName, const std::string& AText) {
   std::ofstream(AFileName) << AText;
 }
 
+std::size_t FilesIn(const std::filesystem::path& AFolder) {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(AFolder)) ++count;
+  return count;
+}
+
 TEST(GridExcelIO, SettersClampTheirValues) {
   TGridExcelIO exporter(nullptr);
   struct TCase {
@@ -237,6 +243,28 @@ TEST_F(ExportFixture, AFailureStillClosesAndFreesTheWorkbook) {
     EXPECT_EQ(tail, (std::vector<std::string>{"CloseFile", "Disconnect"})) << c.Expected;
     EXPECT_EQ(Book.Made, Book.Freed);
   }
+}
+
+// Whatever the overwrite mode, an export that fails before or during the save keeps the file
+// it was to replace; one that succeeds leaves only the new file.
+TEST_F(ExportFixture, AFailedExportKeepsTheFileItWasToReplace) {
+  Desktop.Answer = true;
+  for (TOverwriteMode mode :
+       {TOverwriteMode::omAlways, TOverwriteMode::omWarn, TOverwriteMode::omNever})
+    for (const char* failing : {"SetCellString", "Save"}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + " " + failing);
+      WriteFile(FileName, "old workbook");
+      Exporter.Options().ExportOverwrite = mode;
+      Book.FailingCalls = {failing};
+      EXPECT_THROW(Export(), base::Exception);
+      EXPECT_EQ(ContentOf(FileName), "old workbook");
+      EXPECT_EQ(FilesIn(Folder.Path()), 1u);
+    }
+  Book.FailingCalls.clear();
+  Exporter.Options().ExportOverwrite = TOverwriteMode::omAlways;
+  ASSERT_TRUE(Export());
+  EXPECT_EQ(ContentOf(FileName), "saved by the recording workbook");
+  EXPECT_EQ(FilesIn(Folder.Path()), 1u);
 }
 
 TEST_F(ExportFixture, ShowInExcelOpensTheSavedFile) {

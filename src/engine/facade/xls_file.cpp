@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/exception.h"
+#include "base/file_error.h"
 #include "base/replacing_file.h"
 #include "base/utf.h"
 #include "container/ole2_file.h"
@@ -157,6 +158,29 @@ void TXLSFile::WriteDocument(base::TByteStream& AOutput) {
   document.Close();
 }
 
+// The file system's refusal to create the file or to put it in place of the old one (a read-only
+// folder or file system, a file that may not be replaced) is the refusal to overwrite: the same
+// message, and the old file as it was. Other failures (a full disk) keep their own message.
+void TXLSFile::WriteFile(const std::string& AName) {
+  auto refused = [&](const base::EFileError& AError) {
+    if (AError.Code() == base::kFileAccessDenied) base::Raise(TMessage::CantWriteToFile, {AName});
+  };
+  std::unique_ptr<base::TReplacingFile> file;
+  try {
+    file = std::make_unique<base::TReplacingFile>(AName);
+  } catch (const base::EFileError& error) {
+    refused(error);
+    throw;
+  }
+  WriteDocument(file->Stream());
+  try {
+    file->Commit();
+  } catch (const base::EFileError& error) {
+    refused(error);
+    throw;
+  }
+}
+
 void TXLSFile::Save(bool, const std::string& FileName, const TOnGetFileNameEvent& OnGetFileName,
                     const TOnGetOutStreamEvent& OnGetOutStream, base::TByteStream* DataStream) {
   for (const TExcelSaveFormatNative format :
@@ -175,13 +199,10 @@ void TXLSFile::Save(bool, const std::string& FileName, const TOnGetFileNameEvent
     }
     // The text formats write nothing.
     if (format != TExcelSaveFormatNative::snXLS) continue;
-    if (output) {
+    if (output)
       WriteDocument(*output);
-    } else {
-      base::TReplacingFile file(name);
-      WriteDocument(file.Stream());
-      file.Commit();
-    }
+    else
+      WriteFile(name);
   }
 }
 

@@ -237,7 +237,9 @@ class TXLSFile final : public TExcelFile {
   // A file is written under a temporary name beside FileName and renamed to it only when
   // complete: a failed save leaves no partial file, and an existing file as it was. Without
   // AllowOverwritingFiles an existing file raises "Can't write to file \"%s\". Check it is not
-  // in use by another user" before anything is written. The text formats write nothing.
+  // in use by another user" before anything is written; so does a file the system does not let
+  // us create or put in place (a read-only folder, a file that may not be replaced). The text
+  // formats write nothing.
   void Save(bool AutoClose, const std::string& FileName, const TOnGetFileNameEvent& OnGetFileName,
             const TOnGetOutStreamEvent& OnGetOutStream, base::TByteStream* DataStream) override;
 
@@ -377,6 +379,7 @@ class TXLSFile final : public TExcelFile {
 
   void OpenDocument(base::TByteStream& AStream);
   void WriteDocument(base::TByteStream& AOutput);
+  void WriteFile(const std::string& AName);
   bool SavesFormat(TExcelSaveFormatNative AFormat) const;
   void SetCell(int aRow, int aCol, const records::TXlsCellValue& AValue,
                std::span<const strings::TRTFRun> ARuns);
