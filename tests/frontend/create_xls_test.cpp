@@ -109,14 +109,15 @@ TEST_F(CreateXls, AnErrorEndsTheCommandAfterTheMessageAndOpensNothing) {
   EXPECT_EQ(FUi.Events, (TLines{"message: Saved to XLS: " + FDir.File("missing/out.xls"),
                                 "error: The specified file was not found."}));
 
-  // A folder in the workbook's place cannot be deleted; opened as a workbook it is refused.
+  // A folder in the workbook's place is never replaced.
   std::filesystem::create_directory(Workbook());
   WriteBytes(Workbook() + "/kept.txt", "kept");
   FForm->Boxes().OutputFile = FDir.File("items_acs_base.dbf");
   FUi.Events.clear();
   FForm->Button14Click();
-  EXPECT_EQ(FUi.Events,
-            (TLines{"message: Saved to XLS: " + Workbook(), "error: File access denied."}));
+  EXPECT_EQ(FUi.Events, (TLines{"message: Saved to XLS: " + Workbook(),
+                                "error: Can't write to file \"" + Workbook() +
+                                    "\". Check it is not in use by another user."}));
   EXPECT_EQ(ReadBytes(Workbook() + "/kept.txt"), "kept");
 }
 
