@@ -233,11 +233,40 @@ TRichString TSST::EntryRichString(TEntry AEntry) const {
   return result;
 }
 
+// Strings of equal length mostly differ in their first 16 bytes: the sort compares those as
+// two numbers kept beside the string's place, and reads the rest of a string only on a tie,
+// so the table's bytes are rarely touched while sorting.
 void TSST::Sort() {
-  std::sort(FItems.begin(), FItems.end(), [this](const TItem& A, const TItem& B) {
+  struct TSortKey {
+    std::uint64_t Head;
+    std::uint64_t Next;
+    std::uint32_t Size;
+    std::uint32_t Item;
+  };
+  const auto bigEndianAt = [](std::span<const std::uint8_t> ABytes, std::size_t AFrom) {
+    std::uint64_t key = 0;
+    for (std::size_t i = AFrom; i < AFrom + 8; ++i)
+      key = key << 8 | (i < ABytes.size() ? ABytes[i] : 0);
+    return key;
+  };
+  std::vector<TSortKey> keys(FItems.size());
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    std::span<const std::uint8_t> bytes = StringBytes(FItems[i]);
+    keys[i] = {bigEndianAt(bytes, 0), bigEndianAt(bytes, 8), FItems[i].Size,
+               static_cast<std::uint32_t>(i)};
+  }
+  std::sort(keys.begin(), keys.end(), [this](const TSortKey& A, const TSortKey& B) {
     if (A.Size != B.Size) return A.Size < B.Size;
-    return std::memcmp(StringBytes(A).data(), StringBytes(B).data(), A.Size) < 0;
+    if (A.Head != B.Head) return A.Head < B.Head;
+    if (A.Next != B.Next) return A.Next < B.Next;
+    if (A.Size <= 16) return false;
+    return std::memcmp(StringBytes(FItems[A.Item]).data() + 16,
+                       StringBytes(FItems[B.Item]).data() + 16, A.Size - 16) < 0;
   });
+  std::vector<TItem> sorted;
+  sorted.reserve(FItems.size());
+  for (const TSortKey& key : keys) sorted.push_back(FItems[key.Item]);
+  FItems = std::move(sorted);
   FSorted = true;
 }
 
