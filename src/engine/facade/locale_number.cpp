@@ -160,10 +160,21 @@ std::optional<double> PlainDecimal(std::u16string_view ANumber,
   return negative ? -value : value;
 }
 
+// Every number starts with a blank, a sign, a digit or the decimal separator (a thousands
+// separator in front groups nothing and stays); most texts that are no number end here, before
+// either reader.
+bool CanStartNumber(std::u16string_view ANumber,
+                    const base::TXlsLocaleSettings& ASettings) noexcept {
+  if (ANumber.empty()) return false;
+  const char16_t c = ANumber.front();
+  return IsDigit(c) || c == u'-' || c == u'+' || c == u' ' || c == ASettings.DecimalSeparator;
+}
+
 }  // namespace
 
 std::optional<double> ParseLocaleNumber(std::u16string_view ANumber,
                                         const base::TXlsLocaleSettings& ASettings) {
+  if (!CanStartNumber(ANumber, ASettings)) return std::nullopt;
   if (std::optional<double> plain = PlainDecimal(ANumber, ASettings)) return plain;
   std::optional<char16_t> skipped;
   if (SeparatorsGroupThousands(ANumber, ASettings)) skipped = ASettings.ThousandSeparator;
