@@ -132,8 +132,8 @@ std::optional<double> ConvertNumber(std::u16string_view ANumber, char16_t ADecim
 std::optional<double> PlainDecimal(std::u16string_view ANumber,
                                    const base::TXlsLocaleSettings& ASettings) noexcept {
   constexpr std::size_t kMaxDigits = 15;
-  constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPowersOfTen[kMaxDigits + 1] = {
+      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::size_t i = 0;
   const bool negative = !ANumber.empty() && ANumber.front() == u'-';
   if (negative) ++i;
