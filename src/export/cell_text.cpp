@@ -1,5 +1,7 @@
 #include "export/cell_text.h"
 
+#include <algorithm>
+
 namespace gridexport {
 
 namespace {
@@ -40,6 +42,12 @@ bool ContainsIgnoringCase(std::u16string_view AText, std::u16string_view ANeedle
   for (std::size_t i = 0; i + ANeedle.size() <= AText.size(); ++i)
     if (AsciiLower(AText[i]) == ANeedle[0] && MatchesAt(AText, i, ANeedle)) return true;
   return false;
+}
+
+bool HoldsBreakOrTag(std::string_view AUtf8) noexcept {
+  // The bytes of these ASCII characters stand for nothing else in UTF-8.
+  return std::any_of(AUtf8.begin(), AUtf8.end(),
+                     [](char AByte) { return AByte == '\r' || AByte == '\n' || AByte == '<'; });
 }
 
 void NormaliseLineBreaks(std::u16string& AText) {

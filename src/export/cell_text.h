@@ -8,6 +8,10 @@
 
 namespace gridexport {
 
+// True when the UTF-8 text AUtf8 holds a CR, an LF or a "<": a text without them is left as it
+// is by the clean-ups below and breaks no line.
+bool HoldsBreakOrTag(std::string_view AUtf8) noexcept;
+
 // CR LF becomes LF, and a CR not followed by LF becomes LF.
 void NormaliseLineBreaks(std::u16string& AText);
 

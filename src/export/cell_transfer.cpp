@@ -112,13 +112,15 @@ void TCellTransfer::TransferCell(std::size_t ARowPos, std::size_t AColPos) {
   }
   if (style.Rotation != 0) ApplyRotation(style.Rotation);
 
-  ReadText(gridCol, gridRow);
+  const bool breaksOrTags = ReadText(gridCol, gridRow);
   const bool isFormula = ReadFormula(gridCol, gridRow);
   if (FOptions.ExportReadonlyCellsAsLocked) FFormat.Locked = style.ReadOnly;
-  if (!FOptions.ExportHTMLTags) ReplaceBrTags(FText);
-  if (FText.find(u'\n') != std::u16string::npos || (style.WordWrap && FOptions.ExportWordWrapped))
+  const bool cleanTags = breaksOrTags && !FOptions.ExportHTMLTags;
+  if (cleanTags) ReplaceBrTags(FText);
+  if ((breaksOrTags && FText.find(u'\n') != std::u16string::npos) ||
+      (style.WordWrap && FOptions.ExportWordWrapped))
     FFormat.WrapText = true;
-  if (!FOptions.ExportHTMLTags && FText.find(u"</") != std::u16string::npos) {
+  if (cleanTags && FText.find(u"</") != std::u16string::npos) {
     StripHtmlTags(FText);
     ReplaceHtmlEntities(FText);
   }
@@ -236,10 +238,15 @@ void TCellTransfer::ApplyRotation(int AAngle) {
     FFormat.Rotation = static_cast<std::uint8_t>(450 - angle);
 }
 
-void TCellTransfer::ReadText(int AGridCol, int AGridRow) {
-  base::Utf8ToUtf16(FTransfer.Grid.CellText(AGridCol, AGridRow), FText);
-  if (!FOptions.ExportRawRTF && IsRichText(FText)) FText = RtfToPlainText(FText);
+bool TCellTransfer::ReadText(int AGridCol, int AGridRow) {
+  const std::string_view text = FTransfer.Grid.CellText(AGridCol, AGridRow);
+  base::Utf8ToUtf16(text, FText);
+  if (!FOptions.ExportRawRTF && IsRichText(FText))
+    FText = RtfToPlainText(FText);
+  else if (!HoldsBreakOrTag(text))
+    return false;
   NormaliseLineBreaks(FText);
+  return true;
 }
 
 // The formula text is the cell text as read, unless the event changes it. True when it is a

@@ -39,7 +39,8 @@ class TCellTransfer {
   void ApplyFont(const grid::TCellFont& AFont);
   void ApplyBorders(const grid::TCellBorders& ABorders, std::size_t AColPos, int AColSpan);
   void ApplyRotation(int AAngle);
-  void ReadText(int AGridCol, int AGridRow);
+  // False when the text holds no line break and no tag to look for.
+  bool ReadText(int AGridCol, int AGridRow);
   bool ReadFormula(int AGridCol, int AGridRow);
   void WriteCell(int ASheetRow, int ASheetCol, bool APlain, bool AIsFormula, int ARowSpan,
                  int AColSpan);

@@ -1,10 +1,12 @@
 #include "frontend/csv_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "base/exception.h"
@@ -22,6 +24,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 std::size_t FirstNonUtf8(std::string_view AText) noexcept {
   std::size_t i = 0;
   while (i < AText.size()) {
+    // Plain ASCII, eight bytes at a time.
+    std::uint64_t eight = 0;
+    if (AText.size() - i >= sizeof eight) {
+      std::memcpy(&eight, AText.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     auto lead = static_cast<unsigned char>(AText[i]);
     if (lead < 0x80) {
       ++i;
@@ -58,6 +69,13 @@ std::size_t FirstNonUtf8(std::string_view AText) noexcept {
   }
   return std::string_view::npos;
 }
+
+// The bytes a plain field stops at to look closer: comma, LF, CR and the quote.
+constexpr std::array<bool, 256> kFieldStop = [] {
+  std::array<bool, 256> stops{};
+  for (unsigned char c : {',', '\n', '\r', '"'}) stops[c] = true;
+  return stops;
+}();
 
 class TCsvReader {
  public:
@@ -114,9 +132,11 @@ class TCsvReader {
   std::string ReadPlainField() {
     std::size_t start = FPos;
     bool hasCr = false;
-    for (; FPos < FText.size() && FText[FPos] != ',' && !AtLineEnd(); ++FPos) {
+    for (;; ++FPos) {
+      while (FPos < FText.size() && !kFieldStop[static_cast<unsigned char>(FText[FPos])]) ++FPos;
+      if (FPos == FText.size() || FText[FPos] == ',' || AtLineEnd()) break;
       if (FText[FPos] == '"') base::Raise(base::TMessage::CsvQuoteInsideField, {FLine});
-      hasCr |= FText[FPos] == '\r';
+      hasCr = true;  // a CR without its LF
     }
     std::string field(FText.substr(start, FPos - start));
     if (hasCr) std::erase(field, '\r');

@@ -30,6 +30,13 @@ TEST(CellText, CleanUps) {
   }
 }
 
+TEST(CellText, FindsBreaksAndTagsInUtf8) {
+  for (const char* text : {"a\rb", "\n", "\xCE\xB1<b>", "\xE5\x8C\x97\r\n"})
+    EXPECT_TRUE(gridexport::HoldsBreakOrTag(text)) << text;
+  for (const char* text : {"", "a > b", "\xCE\xB1\xCE\xB2 &amp;", "\xF0\x9F\x98\x80", "\t"})
+    EXPECT_FALSE(gridexport::HoldsBreakOrTag(text)) << text;
+}
+
 TEST(SheetNameMatch, IgnoresLetterCaseBeyondAscii) {
   const std::pair<std::u16string, std::u16string> same[] = {
       {u"Data", u"DATA"},     {u"données été", u"DONNÉES ÉTÉ"},

@@ -49,6 +49,10 @@ TEST(ReadCsvGrid, PutsFieldCOfRowRIntoCellCR) {
        {{"Ca\xC3\xB1on", "\xE2\x82\xAC 5", "\xF0\x9F\x98\x80"}},
        3},
       {"=SUM(A1:A2), 04 ,x y\n", {{"=SUM(A1:A2)", " 04 ", "x y"}}, 3},
+      // Long runs of plain bytes, with a character of two bytes across eight
+      {"a long field\rwith a lone CR,abcdefg\xC3\xB1 and more text\r\n",
+       {{"a long fieldwith a lone CR", "abcdefg\xC3\xB1 and more text"}},
+       2},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Csv);
@@ -76,6 +80,10 @@ TEST(ReadCsvGrid, NamesTheLineOfMalformedInput) {
       {"\xED\xA0\x80", "CSV line 1: the text is not UTF-8"},      // a surrogate
       {"\xF4\x90\x80\x80", "CSV line 1: the text is not UTF-8"},  // beyond U+10FFFF
       {"a\n\n\xE2\x82", "CSV line 3: the text is not UTF-8"},     // cut short
+      {"a long first line\nand a second one \xFF after sixteen bytes\n",
+       "CSV line 2: the text is not UTF-8"},
+      {"a long plain field\" with a quote",
+       "CSV line 1: a quote inside a field that does not begin with one"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Csv);

@@ -132,8 +132,8 @@ std::optional<double> ConvertNumber(std::u16string_view ANumber, char16_t ADecim
 std::optional<double> PlainDecimal(std::u16string_view ANumber,
                                    const base::TXlsLocaleSettings& ASettings) noexcept {
   constexpr std::size_t kMaxDigits = 15;
-  constexpr double kPowersOfTen[kMaxDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  static constexpr double kPowersOfTen[kMaxDigits + 1] = {
+      1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   std::size_t i = 0;
   const bool negative = !ANumber.empty() && ANumber.front() == u'-';
   if (negative) ++i;
@@ -160,10 +160,21 @@ std::optional<double> PlainDecimal(std::u16string_view ANumber,
   return negative ? -value : value;
 }
 
+// Every number starts with a blank, a sign, a digit or the decimal separator (a thousands
+// separator in front groups nothing and stays); most texts that are no number end here, before
+// either reader.
+bool CanStartNumber(std::u16string_view ANumber,
+                    const base::TXlsLocaleSettings& ASettings) noexcept {
+  if (ANumber.empty()) return false;
+  const char16_t c = ANumber.front();
+  return IsDigit(c) || c == u'-' || c == u'+' || c == u' ' || c == ASettings.DecimalSeparator;
+}
+
 }  // namespace
 
 std::optional<double> ParseLocaleNumber(std::u16string_view ANumber,
                                         const base::TXlsLocaleSettings& ASettings) {
+  if (!CanStartNumber(ANumber, ASettings)) return std::nullopt;
   if (std::optional<double> plain = PlainDecimal(ANumber, ASettings)) return plain;
   std::optional<char16_t> skipped;
   if (SeparatorsGroupThousands(ANumber, ASettings)) skipped = ASettings.ThousandSeparator;

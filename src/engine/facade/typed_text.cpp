@@ -31,6 +31,13 @@ std::u16string_view Trimmed(std::u16string_view AText) noexcept {
   return AText;
 }
 
+// Whether the text's first E or e is not its first character.
+bool HasExponentMark(std::u16string_view AText) noexcept {
+  const auto mark = std::find_if(AText.begin(), AText.end(),
+                                 [](char16_t AChar) { return AChar == u'e' || AChar == u'E'; });
+  return mark != AText.begin() && mark != AText.end();
+}
+
 // Census identifiers ("04", "040", "04013216813") read as numbers would lose their zeros.
 bool IsZeroLedCode(std::u16string_view AText) noexcept {
   return AText.size() >= 2 && AText.front() == u'0' && IsWholeNumber(AText);
@@ -138,8 +145,7 @@ TTypedText TypeText(std::u16string_view AText, const base::TXlsLocaleSettings& A
     typed.Kind = TTypedKind::Number;
     typed.Number = isPercent ? *value / 100 : *value;
     bool hasDecimals = number.find(ASettings.DecimalSeparator, 1) != std::u16string_view::npos;
-    std::size_t exponent = text.find_first_of(u"eE");
-    if (exponent != std::u16string_view::npos && exponent >= 1) {
+    if (HasExponentMark(text)) {
       typed.FormatChange = TFormatChange::BuiltIn;
       typed.BuiltInFormat = kScientificFormat;
     } else if (isPercent) {

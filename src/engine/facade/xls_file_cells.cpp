@@ -107,10 +107,15 @@ void TXLSFile::TypeText(int aRow, int aCol, const std::u16string& Text,
     return;
   }
   const int xf = Fm ? AddFormat(*Fm) : -1;
-  const base::TVariant value = typed.Kind == TTypedKind::Boolean
-                                   ? base::TVariant::FromBoolean(typed.Boolean)
-                                   : base::TVariant::FromString(Text);
-  SetCell(aRow, aCol, {value, xf, false}, {});
+  if (typed.Kind == TTypedKind::Boolean) {
+    SetCell(aRow, aCol, {base::TVariant::FromBoolean(typed.Boolean), xf, false}, {});
+    return;
+  }
+  // The shared strings read the text where it is.
+  workbook::TWorkSheet* sheet = WorkSheet();
+  if (!sheet) return;
+  sheet->CellList().SetText(aRow - 1, aCol - 1, Text, xf);
+  FIsFileModified = true;
 }
 
 void TXLSFile::SetCellString(int aRow, int aCol, const std::u16string& Text,

@@ -76,11 +76,9 @@ std::unique_ptr<biff::TCellRecord> TCellList::CreateRecord(int ARow, int ACol,
     return cell;
   }
   if (AValue.IsString()) {
+    if (ARuns.empty()) return CreateTextRecord(ARow, ACol, AValue.AsString(), AXF);
     auto cell = strings::TLabelSSTRecord::CreateFromData(row, col, xf, FSST);
-    if (ARuns.empty())
-      cell->SetAsString(AValue.AsString());
-    else
-      cell->SetAsRichString({AValue.AsString(), {ARuns.begin(), ARuns.end()}});
+    cell->SetAsRichString({AValue.AsString(), {ARuns.begin(), ARuns.end()}});
     return cell;
   }
   if (AValue.IsBoolean()) {
@@ -91,12 +89,31 @@ std::unique_ptr<biff::TCellRecord> TCellList::CreateRecord(int ARow, int ACol,
   return nullptr;
 }
 
+std::unique_ptr<biff::TCellRecord> TCellList::CreateTextRecord(int ARow, int ACol,
+                                                               std::u16string_view AText, int AXF) {
+  auto cell = strings::TLabelSSTRecord::CreateFromData(static_cast<std::uint16_t>(ARow),
+                                                       static_cast<std::uint16_t>(ACol),
+                                                       static_cast<std::uint16_t>(AXF), FSST);
+  cell->SetAsString(AText);
+  return cell;
+}
+
 void TCellList::SetValueX2(int ARow, int ACol, const TXlsCellValue& AValue,
                            std::span<const strings::TRTFRun> ARTFRuns, bool AOptions1904) {
   CheckRowCol(ARow, ACol);
   const int xf = AValue.XF >= 0 ? AValue.XF : FormatToKeep(ARow, ACol);
   // The record is made before anything changes, so that a value it refuses changes nothing.
   StoreCell(ARow, ACol, CreateRecord(ARow, ACol, AValue.Value, xf, ARTFRuns, AOptions1904));
+}
+
+void TCellList::SetText(int ARow, int ACol, std::u16string_view AText, int AXF) {
+  if (AText.empty()) {
+    SetValueX2(ARow, ACol, {base::TVariant(), AXF, false}, {}, false);
+    return;
+  }
+  CheckRowCol(ARow, ACol);
+  const int xf = AXF >= 0 ? AXF : FormatToKeep(ARow, ACol);
+  StoreCell(ARow, ACol, CreateTextRecord(ARow, ACol, AText, xf));
 }
 
 void TCellList::SetCellRecord(int ARow, int ACol, std::unique_ptr<biff::TCellRecord> ARecord) {

@@ -53,6 +53,8 @@ class TCellList {
   // nothing.
   void SetValueX2(int ARow, int ACol, const TXlsCellValue& AValue,
                   std::span<const strings::TRTFRun> ARTFRuns, bool AOptions1904);
+  // SetValueX2 with the text AText (no rich-text runs), read where it is.
+  void SetText(int ARow, int ACol, std::u16string_view AText, int AXF);
   // The cell's value, format and kind; a text cell's rich-text runs go into ARTFRuns. Without
   // a cell: an empty value, XF -1.
   void GetValueX2(int ARow, int ACol, TXlsCellValue& AValue, strings::TRTFRunList& ARTFRuns);
@@ -89,6 +91,8 @@ class TCellList {
   std::unique_ptr<biff::TCellRecord> CreateRecord(int ARow, int ACol, const base::TVariant& AValue,
                                                   int AXF, std::span<const strings::TRTFRun> ARuns,
                                                   bool AOptions1904);
+  std::unique_ptr<biff::TCellRecord> CreateTextRecord(int ARow, int ACol, std::u16string_view AText,
+                                                      int AXF);
   void StoreCell(int ARow, int ACol, std::unique_ptr<biff::TCellRecord> ARecord);
   // Drops the empty, unmodified rows at the end of the sheet; the row just written stays when
   // a cell was put into it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -309,6 +310,25 @@ TEST(ParseLocaleNumber, PlainDecimalsReadAsTheGeneralReaderReadsThem) {
       ASSERT_TRUE(read.has_value()) << local;
       EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(*expected))
           << local;
+    }
+  }
+}
+
+// What a number may start with: texts that start otherwise are no number without either reader.
+TEST(ParseLocaleNumber, ReadsNumbersByTheirFirstCharacter) {
+  struct TStart {
+    std::u16string Text;
+    std::optional<double> Value;
+  };
+  const std::vector<TStart> enUs = {{u"+5", 5},       {u"-5", -5},      {u" 5 ", 5},   {u".5", 0.5},
+                                    {u"+.5e1", 5},    {u"1,000", 1000}, {u",500", {}}, {u",", {}},
+                                    {u"e5", {}},      {u"x5", {}},      {u"", {}},     {u"$5", {}},
+                                    {u"\u00A05", {}}, {u"\uFF15", {}}};
+  const std::vector<TStart> fiFi = {{u",5", 0.5}, {u" 1 000", {}}, {u"1 000", 1000}, {u".5", {}}};
+  for (const auto& [settings, cases] : {std::pair{EnUs(), enUs}, std::pair{FiFi(), fiFi}}) {
+    for (const TStart& c : cases) {
+      SCOPED_TRACE(base::Utf16ToUtf8(u"\"" + c.Text + u"\""));
+      EXPECT_EQ(engine::facade::ParseLocaleNumber(c.Text, settings), c.Value);
     }
   }
 }
