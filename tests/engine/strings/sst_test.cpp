@@ -344,6 +344,25 @@ TEST(SharedStrings, AStringUsedByMoreThan65535CellsStaysInTheTable) {
   EXPECT_EQ(base::ToHex(records[0].Body), "70 11 01 00 01 00 00 00 03 00 00 28 58 29");
 }
 
+// The size reported before each save follows every string that comes or goes.
+TEST(SharedStrings, SizeFollowsTheStringsFromSaveToSave) {
+  TSST table;
+  auto first = Cell(table, 0, u"first");
+  const std::size_t alone = Save(table).size();
+  auto wide = Cell(table, 1, std::u16string(9000, u'\u0416'));  // continued into more records
+  const std::size_t withWide = Save(table).size();
+  EXPECT_GT(withWide, alone + 18000);
+  auto repeated = Cell(table, 2, u"first");  // a second use adds no bytes
+  EXPECT_EQ(Save(table).size(), withWide);
+  wide.reset();
+  table.FixRefs();
+  EXPECT_EQ(Save(table).size(), alone);
+  repeated.reset();
+  first.reset();
+  table.Clear();
+  EXPECT_EQ(ReadBack(Save(table)).size(), 0u);
+}
+
 TEST(SharedStrings, SaveRefusesAStringNoCellUses) {
   TSST table;
   Cell(table, 0, u"gone");  // the cell is freed at once
