@@ -153,7 +153,9 @@ void TCells::FixRows() {
 }
 
 TUsedRange TCells::UsedRange() {
-  const std::size_t count = RowCount();
+  std::size_t count = RowCount();
+  // Places left empty at the end, where rows were pushed off the sheet, hold nothing to write.
+  while (count > 0 && !RowUsed(count - 1)) --count;
   std::size_t top = 0;
   while (top < count && !RowUsed(top)) ++top;
   int maxCol = 0;

@@ -231,6 +231,12 @@ TEST(InsertAndCopyRows, RefusesToPushCellsOffTheSheetAndChangesNothing) {
   EXPECT_EQ(Dump(sheet.List()), "A1=a A2=a A3=b A4=c A5=d");
   EXPECT_EQ(sheet.Cells().RowList().Count(), 65536u);
   EXPECT_FALSE(sheet.Cells().RowList().HasRow(65535));
+  // The sheet's size names the rows it writes, so the saved cells load back into the same bytes.
+  const std::vector<std::uint8_t> saved = sheet.Saved();
+  EXPECT_EQ(base::ToHex(std::span(saved).subspan(4, 8)), "00 00 00 00 05 00 00 00");
+  TSheet again;
+  LoadRecords(again.Sheet, sheet.SST, saved);
+  EXPECT_EQ(again.Saved(), saved);
 }
 
 // Columns A1..D1 = a, b, c, d; column B is 3000 wide; B2:B3 is merged.
