@@ -15,19 +15,17 @@ namespace {
 // Names already taken by another writer are skipped; this many are tried before giving up.
 constexpr int kNameAttempts = 100;
 
-// "book.xls.saving-<process>-<n>": unique among the writers of this process, and tells
-// whoever finds one left by a crash what it was.
-std::string TemporaryNameFor(const std::string& ATarget) {
+}  // namespace
+
+std::string SiblingNameFor(const std::string& AFileName, std::string_view ATag) {
   static std::atomic<unsigned> counter{0};
-  return ATarget + ".saving-" + std::to_string(::getpid()) + "-" +
+  return AFileName + "." + std::string(ATag) + "-" + std::to_string(::getpid()) + "-" +
          std::to_string(counter.fetch_add(1));
 }
 
-}  // namespace
-
 TReplacingFile::TReplacingFile(std::string ATarget) : FTarget(std::move(ATarget)) {
   for (int attempt = 0;; ++attempt) {
-    FTemporaryName = TemporaryNameFor(FTarget);
+    FTemporaryName = SiblingNameFor(FTarget, "saving");
     try {
       FStream = std::make_unique<TFileStream>(FTemporaryName, TFileStream::TMode::CreateNew);
       return;

@@ -5,10 +5,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/byte_stream.h"
 
 namespace base {
+
+// "book.xls.<tag>-<process>-<n>": a name beside AFileName unique among the names this process
+// makes, which tells whoever finds one left by a crash what it was.
+std::string SiblingNameFor(const std::string& AFileName, std::string_view ATag);
 
 class TReplacingFile {
  public:

@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
+
+#include "base/replacing_file.h"
 
 namespace gridexport {
 
@@ -28,12 +29,6 @@ bool MoveWithoutReplacing(const std::string& AFrom, const std::string& ATo) {
   return std::rename(AFrom.c_str(), ATo.c_str()) == 0;
 }
 
-std::string AsideNameFor(const std::string& AFileName) {
-  static std::atomic<unsigned> counter{0};
-  return AFileName + ".replaced-" + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1));
-}
-
 }  // namespace
 
 TFileSetAside::TFileSetAside(std::string AFileName) : FFileName(std::move(AFileName)) {
@@ -41,7 +36,7 @@ TFileSetAside::TFileSetAside(std::string AFileName) : FFileName(std::move(AFileN
   struct stat info {};
   if (::lstat(FFileName.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string aside = AsideNameFor(FFileName);
+    std::string aside = base::SiblingNameFor(FFileName, "replaced");
     if (MoveWithoutReplacing(FFileName, aside)) {
       FAsideName = std::move(aside);
       return;
