@@ -4,13 +4,39 @@
 
 #include "base/exception.h"
 #include "base/little_endian.h"
+#include "engine/biff/record_pool.h"
 #include "engine/biff/record_stream.h"
 
 namespace engine::biff {
 
-// A sheet holds one record per cell: they are kept at 40 bytes, which the allocator serves
-// from its 48-byte blocks.
+// A sheet holds one record per cell: they are kept at 40 bytes, a slot of the record pool.
 static_assert(sizeof(TBaseRecord) <= 40);
+static_assert(alignof(TBaseRecord) <= 8, "pool slots are 8-byte aligned");
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXA2_RECORDS_ON_GLOBAL_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXA2_RECORDS_ON_GLOBAL_HEAP 1
+#endif
+#endif
+
+// Under the address sanitizer each record is an allocation of its own, which it watches.
+void* TBaseRecord::operator new(std::size_t ASize) {
+#ifdef VEXA2_RECORDS_ON_GLOBAL_HEAP
+  return ::operator new(ASize);
+#else
+  return TRecordPool::Allocate(ASize);
+#endif
+}
+
+void TBaseRecord::operator delete(void* AObject, std::size_t ASize) noexcept {
+#ifdef VEXA2_RECORDS_ON_GLOBAL_HEAP
+  ::operator delete(AObject, ASize);
+#else
+  TRecordPool::Free(AObject, ASize);
+#endif
+}
 
 TBaseRecord::TBaseRecord(std::uint16_t AId, TRecordData AData) noexcept
     : FData(std::move(AData)), FId(AId) {}

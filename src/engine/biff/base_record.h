@@ -36,6 +36,9 @@ class TBaseRecord {
   virtual ~TBaseRecord();
   TBaseRecord(const TBaseRecord&) = delete;
   TBaseRecord& operator=(const TBaseRecord&) = delete;
+  // Records live in the record pool (record_pool.h).
+  static void* operator new(std::size_t ASize);
+  static void operator delete(void* AObject, std::size_t ASize) noexcept;
 
   std::uint16_t Id() const noexcept { return FId; }
   std::uint16_t DataSize() const noexcept { return FData.Size(); }
