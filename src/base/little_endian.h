@@ -21,7 +21,14 @@ inline std::uint32_t LoadLE32(const std::uint8_t* p) noexcept {
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 inline std::uint64_t LoadLE64(const std::uint8_t* p) noexcept {
-  return static_cast<std::uint64_t>(LoadLE32(p)) | (static_cast<std::uint64_t>(LoadLE32(p + 4)) << 32);
+  return static_cast<std::uint64_t>(LoadLE32(p)) |
+         (static_cast<std::uint64_t>(LoadLE32(p + 4)) << 32);
+}
+// Eight bytes as a number that orders like the bytes themselves (keys of byte-wise sorts).
+inline std::uint64_t LoadBE64(const std::uint8_t* p) noexcept {
+  std::uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+  return v;
 }
 inline double LoadLEDouble(const std::uint8_t* p) noexcept {
   return std::bit_cast<double>(LoadLE64(p));

@@ -233,35 +233,35 @@ TRichString TSST::EntryRichString(TEntry AEntry) const {
   return result;
 }
 
-// Strings of equal length mostly differ in their first 16 bytes: the sort compares those as
-// two numbers kept beside the string's place, and reads the rest of a string only on a tie,
-// so the table's bytes are rarely touched while sorting.
+// The first 24 bytes of each string ride along with the sort beside its place, as big-endian
+// words that compare like the bytes: strings up to that length are sorted without touching the
+// table, longer ones read their rest only on a tie.
 void TSST::Sort() {
+  constexpr std::size_t kKeyWords = 3;
+  constexpr std::size_t kKeyBytes = kKeyWords * 8;
   struct TSortKey {
-    std::uint64_t Head;
-    std::uint64_t Next;
+    std::uint64_t Words[kKeyWords];
     std::uint32_t Size;
     std::uint32_t Item;
-  };
-  const auto bigEndianAt = [](std::span<const std::uint8_t> ABytes, std::size_t AFrom) {
-    std::uint64_t key = 0;
-    for (std::size_t i = AFrom; i < AFrom + 8; ++i)
-      key = key << 8 | (i < ABytes.size() ? ABytes[i] : 0);
-    return key;
   };
   std::vector<TSortKey> keys(FItems.size());
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     std::span<const std::uint8_t> bytes = StringBytes(FItems[i]);
-    keys[i] = {bigEndianAt(bytes, 0), bigEndianAt(bytes, 8), FItems[i].Size,
-               static_cast<std::uint32_t>(i)};
+    std::uint8_t head[kKeyBytes] = {};
+    std::memcpy(head, bytes.data(), std::min(bytes.size(), kKeyBytes));
+    TSortKey& key = keys[i];
+    for (std::size_t word = 0; word < kKeyWords; ++word)
+      key.Words[word] = base::LoadBE64(head + word * 8);
+    key.Size = FItems[i].Size;
+    key.Item = static_cast<std::uint32_t>(i);
   }
   std::sort(keys.begin(), keys.end(), [this](const TSortKey& A, const TSortKey& B) {
     if (A.Size != B.Size) return A.Size < B.Size;
-    if (A.Head != B.Head) return A.Head < B.Head;
-    if (A.Next != B.Next) return A.Next < B.Next;
-    if (A.Size <= 16) return false;
-    return std::memcmp(StringBytes(FItems[A.Item]).data() + 16,
-                       StringBytes(FItems[B.Item]).data() + 16, A.Size - 16) < 0;
+    for (std::size_t word = 0; word < kKeyWords; ++word)
+      if (A.Words[word] != B.Words[word]) return A.Words[word] < B.Words[word];
+    if (A.Size <= kKeyBytes) return false;
+    return std::memcmp(StringBytes(FItems[A.Item]).data() + kKeyBytes,
+                       StringBytes(FItems[B.Item]).data() + kKeyBytes, A.Size - kKeyBytes) < 0;
   });
   std::vector<TItem> sorted;
   sorted.reserve(FItems.size());

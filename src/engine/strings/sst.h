@@ -98,6 +98,15 @@ class TSST {
   };
 
   std::uint8_t* EntryBytes(TEntry AEntry) const;
+  // Sorted, the items lie scattered over the buffer: the walks over them ask for the entries
+  // some items ahead, so that they are read from the cache.
+  static constexpr std::size_t kPrefetchAhead = 16;
+  void PrefetchEntry(std::size_t AItem) const noexcept {
+    if (AItem >= FItems.size()) return;
+    const std::uint8_t* entry = FBuffer.get() + FItems[AItem].Entry;
+    __builtin_prefetch(entry);
+    __builtin_prefetch(entry + kEntryHeader + FItems[AItem].Size - 1);
+  }
   std::span<const std::uint8_t> StringBytes(const TItem& AItem) const;
   void Reserve(std::size_t ABytes);
   // Takes the string written at the end of the buffer into the table (or finds its twin there).

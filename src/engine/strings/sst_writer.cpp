@@ -123,10 +123,14 @@ void WriteBlocks(TTableWriter& AWriter, const std::uint8_t* ABytes, std::size_t 
 
 std::int64_t TSST::WriteRecords(biff::TRecordSink* AStream, bool AStore) {
   std::uint32_t totalRefs = 0;
-  for (const TItem& item : FItems)
-    totalRefs += base::LoadLE32(EntryBytes(item.Entry) + kRefCountAt);
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    PrefetchEntry(i + kPrefetchAhead);
+    totalRefs += base::LoadLE32(EntryBytes(FItems[i].Entry) + kRefCountAt);
+  }
   TTableWriter writer(AStream, totalRefs, static_cast<std::uint32_t>(FItems.size()));
-  for (const TItem& item : FItems) {
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    PrefetchEntry(i + kPrefetchAhead);
+    const TItem& item = FItems[i];
     if (writer.Space() < kMinStringStart) writer.Flush();
     std::uint8_t* entry = EntryBytes(item.Entry);
     if (AStore) {

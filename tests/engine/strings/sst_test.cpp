@@ -370,14 +370,14 @@ TEST(SharedStrings, SaveRefusesAStringNoCellUses) {
 }
 
 // The order of a sorted table: shorter strings first, strings of one length by their bytes,
-// also when they agree in their first eight or sixteen bytes.
+// also when they agree in their first 8, 16 or 24 bytes.
 TEST(SSTSort, OrdersByLengthThenBytes) {
   std::vector<std::u16string> texts = {u"abcdefghij1", u"b",          u"abcdefghij0", u"abcdefgi",
                                        u"abcdefghiz",  u"a",          u"abcdefgh",    u"zz",
                                        u"abcdefghij",  u"abcdefghhh", u"A",           u"aa"};
   std::mt19937 random(7);
   for (int i = 0; i < 500; ++i) {
-    std::u16string text(1 + random() % 24, u'x');
+    std::u16string text(1 + random() % 40, u'x');
     for (char16_t& c : text) c = static_cast<char16_t>(u'a' + random() % 3);
     texts.push_back(text);
   }
