@@ -34,8 +34,9 @@ class TTableWriter {
   std::int64_t Position() const noexcept { return FRecordStart + static_cast<std::int64_t>(FUsed); }
   std::size_t Used() const noexcept { return FUsed; }
 
+  // Counting, the bytes are not copied.
   void Put(const std::uint8_t* ABytes, std::size_t ACount) {
-    std::memcpy(FBuffer + FUsed, ABytes, ACount);
+    if (FStream) std::memcpy(FBuffer + FUsed, ABytes, ACount);
     FUsed += ACount;
   }
   void PutByte(std::uint8_t AByte) { FBuffer[FUsed++] = AByte; }
@@ -87,8 +88,11 @@ void WriteCharacters(TTableWriter& AWriter, const std::uint8_t* AChars, std::siz
       while (compressible < fit8 && AChars[2 * (next + compressible) + 1] == 0) ++compressible;
     }
     if (compressible >= fit16) {
-      for (std::size_t i = 0; i < compressible; ++i)
-        AWriter.PutByte(AWide ? AChars[2 * (next + i)] : AChars[next + i]);
+      if (AWide) {
+        for (std::size_t i = 0; i < compressible; ++i) AWriter.PutByte(AChars[2 * (next + i)]);
+      } else {
+        AWriter.Put(AChars + next, compressible);
+      }
       AWriter.ByteAt(AOptionAt) &= static_cast<std::uint8_t>(~kStringWide);
       next += compressible;
     } else {
