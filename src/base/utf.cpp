@@ -1,12 +1,15 @@
 #include "base/utf.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace base {
 
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+// The top bit of each of eight bytes: none set, the eight are ASCII.
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
 void AppendUtf8(std::string& AOut, char32_t ACode) {
   if (ACode < 0x80) {
@@ -42,6 +45,17 @@ void Utf8ToUtf16(std::string_view AText, std::u16string& AOut) {
   char16_t* out = AOut.data();
   std::size_t i = 0;
   while (i < n) {
+    // Plain ASCII, eight bytes at a time.
+    if (i + 8 <= n) {
+      std::uint64_t eight;
+      std::memcpy(&eight, AText.data() + i, 8);
+      if ((eight & kHighBits) == 0) {
+        for (std::size_t k = 0; k < 8; ++k) out[k] = static_cast<char16_t>(AText[i + k]);
+        out += 8;
+        i += 8;
+        continue;
+      }
+    }
     auto b0 = static_cast<std::uint8_t>(AText[i]);
     if (b0 < 0x80) {
       *out++ = static_cast<char16_t>(b0);
