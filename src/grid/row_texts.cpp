@@ -1,15 +1,8 @@
 #include "grid/row_texts.h"
 
 #include "base/exception.h"
-#include "grid/sorted_index.h"
 
 namespace grid {
-
-std::string_view TRowTexts::Text(int ACol) const noexcept {
-  auto cell = LowerBound(FCells, ACol, &TCell::Col);
-  if (cell == FCells.end() || cell->Col != ACol) return {};
-  return std::string_view(FBytes).substr(cell->Offset, cell->Length);
-}
 
 void TRowTexts::Set(int ACol, std::string_view AText, int AColCount) {
   const auto length = static_cast<std::uint32_t>(AText.size());

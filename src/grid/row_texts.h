@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "grid/sorted_index.h"
+
 namespace grid {
 
 class TRowTexts {
@@ -23,7 +25,11 @@ class TRowTexts {
   bool Empty() const noexcept { return FCells.empty(); }
 
   // The cell's text, or an empty one; valid until the row's texts change.
-  std::string_view Text(int ACol) const noexcept;
+  std::string_view Text(int ACol) const noexcept {
+    auto cell = LowerBound(FCells, ACol, &TCell::Col);
+    if (cell == FCells.end() || cell->Col != ACol) return {};
+    return std::string_view(FBytes.data() + cell->Offset, cell->Length);
+  }
   // Gives the cell a text that is not empty and does not lie in this row's buffer. AColCount is
   // the grid's width: a row's first text makes index room for a row filled across it.
   void Set(int ACol, std::string_view AText, int AColCount);

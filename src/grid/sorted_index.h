@@ -8,9 +8,10 @@
 
 namespace grid {
 
-// The first entry of AItems (sorted by the index AIndexOf gives, no repeats) whose index is
-// AIndex or more. Where the entries run without gaps from the first one, the entry of AIndex
-// sits at AIndex minus the first index, which is checked before searching.
+// The first entry of AItems (sorted by the index AIndexOf gives, a member or a function of an
+// entry; no repeats) whose index is AIndex or more. Where the entries run without gaps from the
+// first one, the entry of AIndex sits at AIndex minus the first index, which is checked before
+// searching.
 template <class TItems, class TIndexOf>
 auto LowerBound(TItems& AItems, int AIndex, TIndexOf AIndexOf) {
   if (!AItems.empty()) {

@@ -19,6 +19,8 @@ void CheckIndex(int AIndex) {
   if (AIndex < 0) base::Raise(base::TMessage::GridIndexOutOfRange, {AIndex, AIndex});
 }
 
+constexpr auto kRowIndex = [](const TRowTexts& ARow) noexcept { return ARow.Row(); };
+
 const TCellStyle& DefaultStyle() {
   static const TCellStyle style;
   return style;
@@ -50,7 +52,7 @@ void TSpreadGrid::SetFixedRows(int ACount) {
 }
 
 const TRowTexts* TSpreadGrid::FindRow(int ARow) const noexcept {
-  auto row = LowerBound(FTextRows, ARow, &TRowTexts::Row);
+  auto row = LowerBound(FTextRows, ARow, kRowIndex);
   return row != FTextRows.end() && row->Row() == ARow ? &*row : nullptr;
 }
 
@@ -59,7 +61,7 @@ TRowTexts* TSpreadGrid::FindRow(int ARow) noexcept {
 }
 
 TRowTexts& TSpreadGrid::RowToWrite(int ARow) {
-  auto row = LowerBound(FTextRows, ARow, &TRowTexts::Row);
+  auto row = LowerBound(FTextRows, ARow, kRowIndex);
   if (row != FTextRows.end() && row->Row() == ARow) return *row;
   return *FTextRows.insert(row, TRowTexts(ARow));
 }
