@@ -1,10 +1,12 @@
 #include "grid/row_texts.h"
 
+#include <algorithm>
+
 #include "base/exception.h"
 
 namespace grid {
 
-void TRowTexts::Set(int ACol, std::string_view AText, int AColCount) {
+void TRowTexts::Set(int ACol, std::string_view AText) {
   const auto length = static_cast<std::uint32_t>(AText.size());
   auto cell = LowerBound(FCells, ACol, &TCell::Col);
   if (cell != FCells.end() && cell->Col == ACol) {
@@ -22,11 +24,6 @@ void TRowTexts::Set(int ACol, std::string_view AText, int AColCount) {
     }
     CompactIfMostlyDead();
     return;
-  }
-  // A new row is usually filled across the grid's width: index room for that at once.
-  if (FCells.empty() && ACol < AColCount) {
-    FCells.reserve(static_cast<std::size_t>(AColCount - ACol));
-    cell = FCells.begin();
   }
   const std::uint32_t offset = Append(AText);
   FCells.insert(cell, TCell{ACol, offset, length});
@@ -61,6 +58,11 @@ void TRowTexts::Fill(std::span<const std::string_view> ATexts) {
                            static_cast<std::uint32_t>(ATexts[col].size())});
     FBytes.append(ATexts[col]);
   }
+}
+
+void TRowTexts::Reserve(std::size_t ACells, std::size_t ABytes) {
+  FCells.reserve(ACells);
+  FBytes.reserve(std::min<std::uint64_t>(ABytes, kMaxBytes));
 }
 
 std::size_t TRowTexts::Capacity() const noexcept {

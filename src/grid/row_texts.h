@@ -30,14 +30,18 @@ class TRowTexts {
     if (cell == FCells.end() || cell->Col != ACol) return {};
     return std::string_view(FBytes.data() + cell->Offset, cell->Length);
   }
-  // Gives the cell a text that is not empty and does not lie in this row's buffer. AColCount is
-  // the grid's width: a row's first text makes index room for a row filled across it.
-  void Set(int ACol, std::string_view AText, int AColCount);
+  // Gives the cell a text that is not empty and does not lie in this row's buffer.
+  void Set(int ACol, std::string_view AText);
   void Remove(int ACol);
   // Fills an empty row: cell c gets ATexts[c], empty texts leave their cells out. The buffer
   // and the index are allocated once, at their exact sizes.
   void Fill(std::span<const std::string_view> ATexts);
 
+  // Room for ACells cells and ABytes bytes of text in all, taken at once by an empty row.
+  void Reserve(std::size_t ACells, std::size_t ABytes);
+
+  // The bytes of the texts the row holds.
+  std::size_t TextBytes() const noexcept { return FBytes.size() - FDeadBytes; }
   // The room the row keeps for its texts and their index.
   std::size_t Capacity() const noexcept;
 

@@ -66,6 +66,13 @@ TRowTexts& TSpreadGrid::RowToWrite(int ARow) {
   return *FTextRows.insert(row, TRowTexts(ARow));
 }
 
+// The text bytes of the row just above ARow, which is an entry of FTextRows.
+std::size_t TSpreadGrid::TextBytesAbove(const TRowTexts& ARow) const noexcept {
+  const auto at = static_cast<std::size_t>(&ARow - FTextRows.data());
+  if (at == 0 || FTextRows[at - 1].Row() != ARow.Row() - 1) return 0;
+  return FTextRows[at - 1].TextBytes();
+}
+
 std::string TSpreadGrid::Cells(int ACol, int ARow) const {
   return std::string(CellText(ACol, ARow));
 }
@@ -78,7 +85,12 @@ std::string_view TSpreadGrid::CellText(int ACol, int ARow) const noexcept {
 void TSpreadGrid::SetCells(int ACol, int ARow, std::string AText) {
   CheckCell(ACol, ARow);
   if (!AText.empty()) {
-    RowToWrite(ARow).Set(ACol, AText, FColCount);
+    TRowTexts& row = RowToWrite(ARow);
+    // A new row is usually filled across the grid's width, much like the row above: room for
+    // that at once.
+    if (row.Empty() && ACol < FColCount)
+      row.Reserve(static_cast<std::size_t>(FColCount - ACol), TextBytesAbove(row));
+    row.Set(ACol, AText);
   } else if (TRowTexts* row = FindRow(ARow)) {
     // An emptied row keeps its entry until a column is cleared.
     row->Remove(ACol);
@@ -99,7 +111,7 @@ void TSpreadGrid::SetRowTexts(int ARow, std::span<const std::string_view> ATexts
     if (ATexts[col].empty())
       row->Remove(static_cast<int>(col));
     else
-      row->Set(static_cast<int>(col), ATexts[col], FColCount);
+      row->Set(static_cast<int>(col), ATexts[col]);
   }
 }
 

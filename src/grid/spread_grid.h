@@ -117,6 +117,7 @@ class TSpreadGrid {
   const TRowTexts* FindRow(int ARow) const noexcept;
   TRowTexts* FindRow(int ARow) noexcept;
   TRowTexts& RowToWrite(int ARow);
+  std::size_t TextBytesAbove(const TRowTexts& ARow) const noexcept;
   void ClearColumn(int ACol);
 
   int FColCount;

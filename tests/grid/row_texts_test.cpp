@@ -62,16 +62,25 @@ TEST(SpreadGridRowTexts, RowOfEmptyTextsTakesNoRoomAndNegativeRowsAreRefused) {
   EXPECT_EQ(grid.TextCapacity(), 0u);
 }
 
-// A row's texts cost their bytes and a few bytes a cell, not an object each.
+// A row's texts cost their bytes and a few bytes a cell, not an object each, whether the rows
+// are handed over whole or filled cell by cell.
 TEST(SpreadGridRowTexts, AFilledRowKeepsItsBytesAndAFewPerCell) {
   constexpr int kRows = 1000;
   constexpr int kCols = 20;
   const std::string text(30, 'x');
   const std::vector<std::string_view> row(kCols, text);
-  TSpreadGrid grid(kCols, kRows);
-  for (int r = 0; r < kRows; ++r) grid.SetRowTexts(r, row);
-  EXPECT_LE(grid.TextCapacity(), std::size_t{kRows} * (kCols * (text.size() + 16) + 160));
-  EXPECT_EQ(grid.Cells(kCols - 1, kRows - 1), text);
+  for (bool whole : {true, false}) {
+    TSpreadGrid grid(kCols, kRows);
+    for (int r = 0; r < kRows; ++r) {
+      if (whole)
+        grid.SetRowTexts(r, row);
+      else
+        for (int c = 0; c < kCols; ++c) grid.SetCells(c, r, text);
+    }
+    EXPECT_LE(grid.TextCapacity(), std::size_t{kRows} * (kCols * (text.size() + 16) + 160))
+        << (whole ? "rows handed over whole" : "rows filled cell by cell");
+    EXPECT_EQ(grid.Cells(kCols - 1, kRows - 1), text);
+  }
 }
 
 // Texts replaced by longer ones, shorter ones and removed leave dead bytes in the row's buffer;
