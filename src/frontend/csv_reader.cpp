@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/exception.h"
 #include "base/file_error.h"
@@ -100,14 +102,22 @@ class TCsvReader {
   }
 
  private:
-  // Reads the fields of one row into row ARow, and its line end; gives the number of fields.
+  // Where a field's text lies: in the file's text, or in FRewritten when it had to be written
+  // anew (doubled quotes made single, lone CRs dropped).
+  struct TFieldPlace {
+    bool Rewritten;
+    std::size_t Offset;
+    std::size_t Length;
+  };
+
+  // Reads the fields of one row, and its line end, and hands them to row ARow of the grid in
+  // one go; gives the number of fields.
   std::int64_t ReadRow(grid::TSpreadGrid& AGrid, int ARow) {
-    std::int64_t col = 0;
+    FPlaces.clear();
+    FRewritten.clear();
     for (;;) {
-      CheckCount(col);
-      std::string field = AtQuote() ? ReadQuotedField() : ReadPlainField();
-      AGrid.SetCells(static_cast<int>(col), ARow, std::move(field));
-      ++col;
+      CheckCount(static_cast<std::int64_t>(FPlaces.size()));
+      FPlaces.push_back(AtQuote() ? ReadQuotedField() : ReadPlainField());
       if (FPos < FText.size() && FText[FPos] == ',') {
         ++FPos;
         continue;
@@ -116,8 +126,15 @@ class TCsvReader {
         FPos += FText[FPos] == '\r' ? 2 : 1;
         ++FLine;
       }
-      return col;
+      break;
     }
+    // The views are taken only now: FRewritten may have moved while the row was read.
+    FFields.clear();
+    for (const TFieldPlace& place : FPlaces)
+      FFields.emplace_back((place.Rewritten ? FRewritten.data() : FText.data()) + place.Offset,
+                           place.Length);
+    AGrid.SetRowTexts(ARow, FFields);
+    return static_cast<std::int64_t>(FPlaces.size());
   }
 
   bool AtQuote() const noexcept { return FPos < FText.size() && FText[FPos] == '"'; }
@@ -129,8 +146,8 @@ class TCsvReader {
   }
 
   // Up to the next comma or line end; lone CRs dropped.
-  std::string ReadPlainField() {
-    std::size_t start = FPos;
+  TFieldPlace ReadPlainField() {
+    const std::size_t start = FPos;
     bool hasCr = false;
     for (;; ++FPos) {
       while (FPos < FText.size() && !kFieldStop[static_cast<unsigned char>(FText[FPos])]) ++FPos;
@@ -138,33 +155,44 @@ class TCsvReader {
       if (FText[FPos] == '"') base::Raise(base::TMessage::CsvQuoteInsideField, {FLine});
       hasCr = true;  // a CR without its LF
     }
-    std::string field(FText.substr(start, FPos - start));
-    if (hasCr) std::erase(field, '\r');
-    return field;
+    if (!hasCr) return TFieldPlace{false, start, FPos - start};
+    const std::size_t offset = FRewritten.size();
+    for (char c : FText.substr(start, FPos - start))
+      if (c != '\r') FRewritten += c;
+    return TFieldPlace{true, offset, FRewritten.size() - offset};
   }
 
-  std::string ReadQuotedField() {
-    std::int64_t firstLine = FLine;
-    std::string field;
-    ++FPos;
+  // Up to the closing quote; the text between the quotes is the field unless it holds doubled
+  // quotes.
+  TFieldPlace ReadQuotedField() {
+    const std::int64_t firstLine = FLine;
+    const std::size_t start = ++FPos;
+    const std::size_t offset = FRewritten.size();
+    std::size_t end = start;
+    bool rewritten = false;
     for (;;) {
-      if (FPos >= FText.size()) base::Raise(base::TMessage::CsvQuotedFieldNotClosed, {firstLine});
-      char c = FText[FPos++];
-      if (c == '"') {
-        if (FPos < FText.size() && FText[FPos] == '"') {
-          field += '"';
-          ++FPos;
-          continue;
-        }
-        break;
+      const std::size_t quote = FText.find('"', FPos);
+      if (quote == std::string_view::npos)
+        base::Raise(base::TMessage::CsvQuotedFieldNotClosed, {firstLine});
+      const std::string_view run = FText.substr(FPos, quote - FPos);
+      FLine += std::ranges::count(run, '\n');
+      FPos = quote + 1;
+      if (FPos < FText.size() && FText[FPos] == '"') {
+        FRewritten += run;
+        FRewritten += '"';
+        rewritten = true;
+        ++FPos;
+        continue;
       }
-      if (c == '\n') ++FLine;
-      field += c;
+      if (rewritten) FRewritten += run;
+      end = quote;
+      break;
     }
     while (FPos < FText.size() && FText[FPos] == '\r' && !AtLineEnd()) ++FPos;
     if (FPos < FText.size() && FText[FPos] != ',' && !AtLineEnd())
       base::Raise(base::TMessage::CsvTextAfterQuotedField, {FLine});
-    return field;
+    return rewritten ? TFieldPlace{true, offset, FRewritten.size() - offset}
+                     : TFieldPlace{false, start, end - start};
   }
 
   void CheckCount(std::int64_t ACount) const {
@@ -174,6 +202,10 @@ class TCsvReader {
   std::string_view FText;
   std::size_t FPos = 0;
   std::int64_t FLine = 1;
+  // The row being read, kept between rows for their room.
+  std::vector<TFieldPlace> FPlaces;
+  std::string FRewritten;
+  std::vector<std::string_view> FFields;
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "grid/spread_grid.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "base/exception.h"
+#include "grid/sorted_index.h"
 
 namespace grid {
 
@@ -17,25 +19,11 @@ void CheckIndex(int AIndex) {
   if (AIndex < 0) base::Raise(base::TMessage::GridIndexOutOfRange, {AIndex, AIndex});
 }
 
+constexpr auto kRowIndex = [](const TRowTexts& ARow) noexcept { return ARow.Row(); };
+
 const TCellStyle& DefaultStyle() {
   static const TCellStyle style;
   return style;
-}
-
-// The first entry of AItems (sorted by AIndexOf, no repeats) whose index is AIndex or more.
-// Where the entries run without gaps from the first one, the entry of AIndex sits at AIndex
-// minus the first index, which is checked before searching.
-template <class TItems, class TIndexOf>
-auto LowerBound(TItems& AItems, int AIndex, TIndexOf AIndexOf) {
-  if (!AItems.empty()) {
-    std::int64_t guess = std::int64_t{AIndex} - AItems.front().*AIndexOf;
-    if (guess >= 0 && guess < static_cast<std::int64_t>(AItems.size()) &&
-        AItems[static_cast<std::size_t>(guess)].*AIndexOf == AIndex)
-      return AItems.begin() + guess;
-    if (AItems.back().*AIndexOf < AIndex) return AItems.end();
-  }
-  return std::lower_bound(AItems.begin(), AItems.end(), AIndex,
-                          [&](const auto& AItem, int AValue) { return AItem.*AIndexOf < AValue; });
 }
 
 }  // namespace
@@ -63,15 +51,26 @@ void TSpreadGrid::SetFixedRows(int ACount) {
   FFixedRows = std::clamp(ACount, 0, FRowCount - 1);
 }
 
-const TSpreadGrid::TTextRow* TSpreadGrid::FindRow(int ARow) const noexcept {
-  auto row = LowerBound(FTextRows, ARow, &TTextRow::Row);
-  return row != FTextRows.end() && row->Row == ARow ? &*row : nullptr;
+const TRowTexts* TSpreadGrid::FindRow(int ARow) const noexcept {
+  auto row = LowerBound(FTextRows, ARow, kRowIndex);
+  return row != FTextRows.end() && row->Row() == ARow ? &*row : nullptr;
 }
 
-TSpreadGrid::TTextRow& TSpreadGrid::RowToWrite(int ARow) {
-  auto row = LowerBound(FTextRows, ARow, &TTextRow::Row);
-  if (row != FTextRows.end() && row->Row == ARow) return *row;
-  return *FTextRows.insert(row, TTextRow{ARow, {}});
+TRowTexts* TSpreadGrid::FindRow(int ARow) noexcept {
+  return const_cast<TRowTexts*>(std::as_const(*this).FindRow(ARow));
+}
+
+TRowTexts& TSpreadGrid::RowToWrite(int ARow) {
+  auto row = LowerBound(FTextRows, ARow, kRowIndex);
+  if (row != FTextRows.end() && row->Row() == ARow) return *row;
+  return *FTextRows.insert(row, TRowTexts(ARow));
+}
+
+// The text bytes of the row just above ARow, which is an entry of FTextRows.
+std::size_t TSpreadGrid::TextBytesAbove(const TRowTexts& ARow) const noexcept {
+  const auto at = static_cast<std::size_t>(&ARow - FTextRows.data());
+  if (at == 0 || FTextRows[at - 1].Row() != ARow.Row() - 1) return 0;
+  return FTextRows[at - 1].TextBytes();
 }
 
 std::string TSpreadGrid::Cells(int ACol, int ARow) const {
@@ -79,37 +78,47 @@ std::string TSpreadGrid::Cells(int ACol, int ARow) const {
 }
 
 std::string_view TSpreadGrid::CellText(int ACol, int ARow) const noexcept {
-  const TTextRow* row = FindRow(ARow);
-  if (row == nullptr) return {};
-  auto cell = LowerBound(row->Cells, ACol, &TTextCell::Col);
-  return cell != row->Cells.end() && cell->Col == ACol ? std::string_view(cell->Text)
-                                                       : std::string_view();
+  const TRowTexts* row = FindRow(ARow);
+  return row == nullptr ? std::string_view() : row->Text(ACol);
 }
 
 void TSpreadGrid::SetCells(int ACol, int ARow, std::string AText) {
   CheckCell(ACol, ARow);
-  if (AText.empty()) {
-    auto row = LowerBound(FTextRows, ARow, &TTextRow::Row);
-    if (row == FTextRows.end() || row->Row != ARow) return;
-    auto cell = LowerBound(row->Cells, ACol, &TTextCell::Col);
-    if (cell == row->Cells.end() || cell->Col != ACol) return;
-    row->Cells.erase(cell);
-    // An emptied row gives its room back; its entry goes when a column is cleared.
-    if (row->Cells.empty()) std::vector<TTextCell>().swap(row->Cells);
+  if (!AText.empty()) {
+    TRowTexts& row = RowToWrite(ARow);
+    // A new row is usually filled across the grid's width, much like the row above: room for
+    // that at once.
+    if (row.Empty() && ACol < FColCount)
+      row.Reserve(static_cast<std::size_t>(FColCount - ACol), TextBytesAbove(row));
+    row.Set(ACol, AText);
+  } else if (TRowTexts* row = FindRow(ARow)) {
+    // An emptied row keeps its entry until a column is cleared.
+    row->Remove(ACol);
+  }
+}
+
+void TSpreadGrid::SetRowTexts(int ARow, std::span<const std::string_view> ATexts) {
+  CheckCell(0, ARow);
+  if (ATexts.size() > std::size_t{INT_MAX} + 1)
+    base::Raise(base::TMessage::GridIndexOutOfRange, {ATexts.size() - 1, ARow});
+  TRowTexts* row = FindRow(ARow);
+  if (row == nullptr || row->Empty()) {
+    if (std::ranges::all_of(ATexts, [](std::string_view AText) { return AText.empty(); })) return;
+    (row != nullptr ? *row : RowToWrite(ARow)).Fill(ATexts);
     return;
   }
-  TTextRow& row = RowToWrite(ARow);
-  auto cell = LowerBound(row.Cells, ACol, &TTextCell::Col);
-  if (cell != row.Cells.end() && cell->Col == ACol) {
-    cell->Text = std::move(AText);
-    return;
+  for (std::size_t col = 0; col < ATexts.size(); ++col) {
+    if (ATexts[col].empty())
+      row->Remove(static_cast<int>(col));
+    else
+      row->Set(static_cast<int>(col), ATexts[col]);
   }
-  // A new row is usually filled across the grid's width: room for that at once.
-  if (row.Cells.empty() && ACol < FColCount) {
-    row.Cells.reserve(static_cast<std::size_t>(FColCount - ACol));
-    cell = row.Cells.begin();
-  }
-  row.Cells.insert(cell, TTextCell{ACol, std::move(AText)});
+}
+
+std::size_t TSpreadGrid::TextCapacity() const noexcept {
+  std::size_t bytes = FTextRows.capacity() * sizeof(TRowTexts);
+  for (const TRowTexts& row : FTextRows) bytes += row.Capacity();
+  return bytes;
 }
 
 TGridColumn TSpreadGrid::Cols(int ACol) {
@@ -118,12 +127,11 @@ TGridColumn TSpreadGrid::Cols(int ACol) {
 }
 
 void TSpreadGrid::ClearColumn(int ACol) {
-  for (TTextRow& row : FTextRows) {
-    if (row.Row >= FRowCount) break;
-    auto cell = LowerBound(row.Cells, ACol, &TTextCell::Col);
-    if (cell != row.Cells.end() && cell->Col == ACol) row.Cells.erase(cell);
+  for (TRowTexts& row : FTextRows) {
+    if (row.Row() >= FRowCount) break;
+    row.Remove(ACol);
   }
-  std::erase_if(FTextRows, [](const TTextRow& ARow) { return ARow.Cells.empty(); });
+  std::erase_if(FTextRows, [](const TRowTexts& ARow) { return ARow.Empty(); });
 }
 
 int TSpreadGrid::RowHeight(int ARow) const {

@@ -5,12 +5,14 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "grid/cell_style.h"
+#include "grid/row_texts.h"
 
 namespace grid {
 
@@ -64,9 +66,16 @@ class TSpreadGrid {
   // kept and becomes part of the grid when the counts grow past it. A text beginning with "="
   // is a formula.
   std::string Cells(int ACol, int ARow) const;
-  // The same text without a copy; valid until the cell's text changes.
+  // The same text without a copy. A row keeps its texts in one buffer, so the view is valid
+  // only until the grid's texts change (any cell's, not only this one's).
   std::string_view CellText(int ACol, int ARow) const noexcept;
   void SetCells(int ACol, int ARow, std::string AText);
+  // Sets row ARow at once: cell c gets ATexts[c] as SetCells would give it, cells beyond keep
+  // theirs. A row without texts takes them in one allocation of their exact size. The texts
+  // must not be views of this grid's own texts.
+  void SetRowTexts(int ARow, std::span<const std::string_view> ATexts);
+  // The room the grid keeps for its texts (every row's buffer and cell index), for measuring.
+  std::size_t TextCapacity() const noexcept;
   TGridColumn Cols(int ACol);
 
   int RowHeight(int ARow) const;
@@ -102,27 +111,20 @@ class TSpreadGrid {
   friend class TGridColumn;
   using TCellKey = std::pair<int, int>;  // column, row
 
-  // Texts are kept per row, in rows and cells sorted by their index and holding only what was
-  // set: a grid filled from the top left finds a cell by its index directly, and a text far
-  // beyond the counts costs one entry, not a dense block up to it.
-  struct TTextCell {
-    int Col;
-    std::string Text;
-  };
-  struct TTextRow {
-    int Row;
-    std::vector<TTextCell> Cells;
-  };
-
-  const TTextRow* FindRow(int ARow) const noexcept;
-  TTextRow& RowToWrite(int ARow);
+  // Texts are kept per row, in rows sorted by their index and holding only what was set: a
+  // grid filled from the top left finds a row (and a cell in it) by its index directly, and a
+  // text far beyond the counts costs one entry, not a dense block up to it.
+  const TRowTexts* FindRow(int ARow) const noexcept;
+  TRowTexts* FindRow(int ARow) noexcept;
+  TRowTexts& RowToWrite(int ARow);
+  std::size_t TextBytesAbove(const TRowTexts& ARow) const noexcept;
   void ClearColumn(int ACol);
 
   int FColCount;
   int FRowCount;
   int FFixedCols = 0;
   int FFixedRows = 0;
-  std::vector<TTextRow> FTextRows;
+  std::vector<TRowTexts> FTextRows;
   std::map<TCellKey, TCellStyle> FStyles;  // only cells whose style was asked for
   std::map<int, int> FRowHeights;
   std::map<int, int> FColWidths;
