@@ -6,6 +6,8 @@
 
 namespace engine::strings {
 
+static_assert(sizeof(TLabelSSTRecord) <= 48);
+
 namespace {
 
 constexpr std::size_t kLabelSstSize = 10;

@@ -62,8 +62,10 @@ class TLabelSSTRecord final : public biff::TConcreteRecord<TLabelSSTRecord, biff
  private:
   void SetEntry(TSST::TEntry AEntry);
 
-  TSST* FSST = nullptr;  // not owned
+  // The entry first: it fills the 4 bytes the record's base leaves free, and a text cell
+  // takes a 48-byte slot.
   TSST::TEntry FEntry = TSST::kNoEntry;
+  TSST* FSST = nullptr;  // not owned
 };
 
 // LABEL (0x0204): a text cell with its text inside (older writers); kept as read.
