@@ -241,28 +241,42 @@ void TSST::Sort() {
   constexpr std::size_t kKeyBytes = kKeyWords * 8;
   struct TSortKey {
     std::uint64_t Words[kKeyWords];
-    std::uint32_t Size;
     std::uint32_t Item;
   };
+  // Strings come in groups of one size, placed by a counting pass (sizes are small numbers);
+  // each group is then sorted by its bytes alone.
+  std::uint32_t largest = 0;
+  for (const TItem& item : FItems) largest = std::max(largest, item.Size);
+  std::vector<std::uint32_t> groupEnd(std::size_t{largest} + 1, 0);
+  for (const TItem& item : FItems) ++groupEnd[item.Size];
+  std::uint32_t placed = 0;
+  for (std::uint32_t& end : groupEnd) {
+    placed += end;
+    end = placed;
+  }
   std::vector<TSortKey> keys(FItems.size());
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
+  for (std::size_t i = FItems.size(); i-- > 0;) {
     std::span<const std::uint8_t> bytes = StringBytes(FItems[i]);
     std::uint8_t head[kKeyBytes] = {};
     std::memcpy(head, bytes.data(), std::min(bytes.size(), kKeyBytes));
-    TSortKey& key = keys[i];
+    TSortKey& key = keys[--groupEnd[FItems[i].Size]];
     for (std::size_t word = 0; word < kKeyWords; ++word)
       key.Words[word] = base::LoadBE64(head + word * 8);
-    key.Size = FItems[i].Size;
     key.Item = static_cast<std::uint32_t>(i);
   }
-  std::sort(keys.begin(), keys.end(), [this](const TSortKey& A, const TSortKey& B) {
-    if (A.Size != B.Size) return A.Size < B.Size;
-    for (std::size_t word = 0; word < kKeyWords; ++word)
-      if (A.Words[word] != B.Words[word]) return A.Words[word] < B.Words[word];
-    if (A.Size <= kKeyBytes) return false;
-    return std::memcmp(StringBytes(FItems[A.Item]).data() + kKeyBytes,
-                       StringBytes(FItems[B.Item]).data() + kKeyBytes, A.Size - kKeyBytes) < 0;
-  });
+  // groupEnd now holds where each group begins.
+  for (std::size_t size = 0; size <= largest; ++size) {
+    auto first = keys.begin() + groupEnd[size];
+    auto last = size < largest ? keys.begin() + groupEnd[size + 1] : keys.end();
+    if (last - first < 2) continue;
+    std::sort(first, last, [this, size](const TSortKey& A, const TSortKey& B) {
+      for (std::size_t word = 0; word < kKeyWords; ++word)
+        if (A.Words[word] != B.Words[word]) return A.Words[word] < B.Words[word];
+      if (size <= kKeyBytes) return false;
+      return std::memcmp(StringBytes(FItems[A.Item]).data() + kKeyBytes,
+                         StringBytes(FItems[B.Item]).data() + kKeyBytes, size - kKeyBytes) < 0;
+    });
+  }
   std::vector<TItem> sorted;
   sorted.reserve(FItems.size());
   for (const TSortKey& key : keys) sorted.push_back(FItems[key.Item]);
