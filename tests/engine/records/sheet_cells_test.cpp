@@ -42,6 +42,19 @@ TEST(ColumnSettings, AColInfoRunLoadsAsOneEntryPerColumnAndSavesJoined) {
                                      "7D 00 0C 00  FE 00  FF 00  00 01  0F 00  01 00  00 00"));
 }
 
+// Columns are found directly where they run side by side from the first, by search elsewhere.
+TEST(ColumnSettings, FindsEveryColumnAcrossGaps) {
+  records::TColInfoList columns;
+  const std::vector<int> set = {1, 2, 3, 7, 8, 200};
+  for (int column : set) columns.Add({static_cast<std::uint16_t>(column), 1000, 15, 0});
+  for (int column = 0; column <= 256; ++column) {
+    std::size_t index = 99;
+    const auto place = std::lower_bound(set.begin(), set.end(), column);
+    EXPECT_EQ(columns.Find(column, index), place != set.end() && *place == column) << column;
+    EXPECT_EQ(index, static_cast<std::size_t>(place - set.begin())) << column;
+  }
+}
+
 TEST(ColumnSettings, HidingAColumnWithoutSettingsMakesItsEntry) {
   TSheet sheet;
   EXPECT_FALSE(sheet.Sheet.GetColHidden(4));
