@@ -8,6 +8,7 @@ TFormatMemo::TEntry& TFormatMemo::TEntries::Store(int AIndex,
   entry.Index = AIndex;
   entry.Format = AFormat;
   entry.Used = true;
+  LastHit = Next;
   Next = (Next + 1) % kEntries;
   return entry;
 }
@@ -27,14 +28,16 @@ void TFormatMemo::Clear() noexcept {
   for (TEntries* entries : {&FAdded, &FFormatsOf}) {
     for (TEntry& entry : entries->Items) entry.Used = false;
     entries->Next = 0;
+    entries->LastHit = 0;
   }
 }
 
 int TFormatMemo::AddFormat(const records::TFormatLists& ALists,
                            const records::TTabrixFormat& AFormat) {
   Validate(ALists);
-  for (const TEntry& entry : FAdded.Items)
-    if (entry.Used && entry.Format == AFormat) return entry.Index;
+  if (const TEntry* entry =
+          FAdded.Find([&](const TEntry& AEntry) { return AEntry.Format == AFormat; }))
+    return entry->Index;
   // The search may add an XF, a font or a number format: the memo starts again from the lists
   // as they are after it.
   const int index = records::AddFormat(ALists, AFormat);
@@ -46,8 +49,9 @@ int TFormatMemo::AddFormat(const records::TFormatLists& ALists,
 const records::TTabrixFormat& TFormatMemo::GetFormatListItem(const records::TFormatLists& ALists,
                                                              int AIndex) {
   Validate(ALists);
-  for (const TEntry& entry : FFormatsOf.Items)
-    if (entry.Used && entry.Index == AIndex) return entry.Format;
+  if (const TEntry* entry =
+          FFormatsOf.Find([&](const TEntry& AEntry) { return AEntry.Index == AIndex; }))
+    return entry->Format;
   // Reading a number format may sort the FORMAT list, which changes its version.
   records::TTabrixFormat format = records::GetFormatListItem(ALists, AIndex);
   Validate(ALists);

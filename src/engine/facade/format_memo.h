@@ -37,11 +37,23 @@ class TFormatMemo {
     int Index = 0;
     bool Used = false;
   };
-  // The entries of one search: the most recent first, the oldest replaced.
+  // The entries of one search, the oldest replaced; the entry that answered last is asked
+  // first, as neighbouring cells mostly share their format.
   struct TEntries {
     std::array<TEntry, kEntries> Items;
     std::size_t Next = 0;
+    std::size_t LastHit = 0;
     TEntry& Store(int AIndex, const records::TTabrixFormat& AFormat);
+    template <class TMatches>
+    const TEntry* Find(TMatches AMatches) {
+      if (Items[LastHit].Used && AMatches(Items[LastHit])) return &Items[LastHit];
+      for (std::size_t i = 0; i < kEntries; ++i)
+        if (Items[i].Used && AMatches(Items[i])) {
+          LastHit = i;
+          return &Items[i];
+        }
+      return nullptr;
+    }
   };
 
   static TVersions VersionsOf(const records::TFormatLists& ALists) noexcept;
