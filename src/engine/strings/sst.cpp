@@ -313,11 +313,6 @@ std::int64_t TSST::TotalSize() {
 
 void TSST::SaveToStream(biff::TRecordSink& AStream) {
   EnsureSorted();
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
-    std::uint8_t* bytes = EntryBytes(FItems[i].Entry);
-    if (base::LoadLE32(bytes + kRefCountAt) == 0) base::Raise(base::TMessage::RefsShouldBePositive);
-    base::StoreLE32(bytes + kIndexAt, static_cast<std::uint32_t>(i));
-  }
   WriteRecords(&AStream, true);
   WriteExtSST(AStream);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/exception.h"
 #include "base/little_endian.h"
 #include "engine/biff/record_ids.h"
 #include "engine/strings/sst.h"
@@ -126,10 +127,18 @@ void WriteBlocks(TTableWriter& AWriter, const std::uint8_t* ABytes, std::size_t 
 }  // namespace
 
 std::int64_t TSST::WriteRecords(biff::TRecordSink* AStream, bool AStore) {
+  // Before anything is written: the uses of all strings, and, storing, each entry's index and
+  // the refusal of an entry without uses.
   std::uint32_t totalRefs = 0;
   for (std::size_t i = 0; i < FItems.size(); ++i) {
     PrefetchEntry(i + kPrefetchAhead);
-    totalRefs += base::LoadLE32(EntryBytes(FItems[i].Entry) + kRefCountAt);
+    std::uint8_t* entry = EntryBytes(FItems[i].Entry);
+    const std::uint32_t refs = base::LoadLE32(entry + kRefCountAt);
+    if (AStore) {
+      if (refs == 0) base::Raise(base::TMessage::RefsShouldBePositive);
+      base::StoreLE32(entry + kIndexAt, static_cast<std::uint32_t>(i));
+    }
+    totalRefs += refs;
   }
   TTableWriter writer(AStream, totalRefs, static_cast<std::uint32_t>(FItems.size()));
   for (std::size_t i = 0; i < FItems.size(); ++i) {
