@@ -30,9 +30,9 @@ void* TBaseRecord::operator new(std::size_t ASize) {
 #endif
 }
 
-void TBaseRecord::operator delete(void* AObject, std::size_t ASize) noexcept {
+void TBaseRecord::operator delete(void* AObject, [[maybe_unused]] std::size_t ASize) noexcept {
 #ifdef VEXA2_RECORDS_ON_GLOBAL_HEAP
-  ::operator delete(AObject, ASize);
+  ::operator delete(AObject);
 #else
   TRecordPool::Free(AObject, ASize);
 #endif
