@@ -8,7 +8,7 @@ namespace grid {
 
 void TRowTexts::Set(int ACol, std::string_view AText) {
   const auto length = static_cast<std::uint32_t>(AText.size());
-  auto cell = LowerBound(FCells, ACol, &TCell::Col);
+  auto cell = base::LowerBound(FCells, ACol, &TCell::Col);
   if (cell != FCells.end() && cell->Col == ACol) {
     if (AText.size() <= cell->Length) {
       // A text no longer than the one it replaces takes its place.
@@ -30,7 +30,7 @@ void TRowTexts::Set(int ACol, std::string_view AText) {
 }
 
 void TRowTexts::Remove(int ACol) {
-  auto cell = LowerBound(FCells, ACol, &TCell::Col);
+  auto cell = base::LowerBound(FCells, ACol, &TCell::Col);
   if (cell == FCells.end() || cell->Col != ACol) return;
   FDeadBytes += cell->Length;
   FCells.erase(cell);

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "grid/sorted_index.h"
+#include "base/sorted_index.h"
 
 namespace grid {
 
@@ -26,7 +26,7 @@ class TRowTexts {
 
   // The cell's text, or an empty one; valid until the row's texts change.
   std::string_view Text(int ACol) const noexcept {
-    auto cell = LowerBound(FCells, ACol, &TCell::Col);
+    auto cell = base::LowerBound(FCells, ACol, &TCell::Col);
     if (cell == FCells.end() || cell->Col != ACol) return {};
     return std::string_view(FBytes.data() + cell->Offset, cell->Length);
   }

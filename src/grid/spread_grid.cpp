@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/exception.h"
-#include "grid/sorted_index.h"
+#include "base/sorted_index.h"
 
 namespace grid {
 
@@ -52,7 +52,7 @@ void TSpreadGrid::SetFixedRows(int ACount) {
 }
 
 const TRowTexts* TSpreadGrid::FindRow(int ARow) const noexcept {
-  auto row = LowerBound(FTextRows, ARow, kRowIndex);
+  auto row = base::LowerBound(FTextRows, ARow, kRowIndex);
   return row != FTextRows.end() && row->Row() == ARow ? &*row : nullptr;
 }
 
@@ -61,7 +61,7 @@ TRowTexts* TSpreadGrid::FindRow(int ARow) noexcept {
 }
 
 TRowTexts& TSpreadGrid::RowToWrite(int ARow) {
-  auto row = LowerBound(FTextRows, ARow, kRowIndex);
+  auto row = base::LowerBound(FTextRows, ARow, kRowIndex);
   if (row != FTextRows.end() && row->Row() == ARow) return *row;
   return *FTextRows.insert(row, TRowTexts(ARow));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/sorted_index.h"
 #include "engine/biff/record_ids.h"
 #include "engine/biff/record_lists.h"
 #include "engine/biff/row_col_record.h"
@@ -30,18 +31,7 @@ std::unique_ptr<TColInfoRecord> TColInfoRecord::CreateFromData(std::uint16_t AFi
 }
 
 bool TColInfoList::Find(int AColumn, std::size_t& AIndex) const noexcept {
-  // Columns set side by side from the first: the entry sits at its distance from the first.
-  if (!FItems.empty()) {
-    const std::int64_t guess = std::int64_t{AColumn} - FItems.front().Column;
-    if (guess >= 0 && guess < static_cast<std::int64_t>(FItems.size()) &&
-        FItems[static_cast<std::size_t>(guess)].Column == AColumn) {
-      AIndex = static_cast<std::size_t>(guess);
-      return true;
-    }
-  }
-  auto found =
-      std::lower_bound(FItems.begin(), FItems.end(), AColumn,
-                       [](const TColInfo& AItem, int AValue) { return AItem.Column < AValue; });
+  auto found = base::LowerBound(FItems, AColumn, &TColInfo::Column);
   AIndex = static_cast<std::size_t>(found - FItems.begin());
   return found != FItems.end() && found->Column == AColumn;
 }

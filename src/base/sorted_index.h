@@ -1,12 +1,12 @@
-// Lookups in the grid's sorted lists (rows by row index, cells by column), which hold only what
-// was set.
+// Lookups in sorted lists that hold only what was set (the grid's rows and cells, a sheet's
+// column settings), which are mostly filled side by side from their first entry.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 
-namespace grid {
+namespace base {
 
 // The first entry of AItems (sorted by the index AIndexOf gives, a member or a function of an
 // entry; no repeats) whose index is AIndex or more. Where the entries run without gaps from the
@@ -26,4 +26,4 @@ auto LowerBound(TItems& AItems, int AIndex, TIndexOf AIndexOf) {
   });
 }
 
-}  // namespace grid
+}  // namespace base
