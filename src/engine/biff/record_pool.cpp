@@ -96,10 +96,9 @@ TChunk* NewChunk(TSizeClass& AClass, std::size_t ASizeClass) {
   return chunk;
 }
 
-void* TakeSlot(std::size_t ASizeClass) {
-  TSizeClass& sizeClass = Shared().Classes[ASizeClass];
-  TChunk* chunk = sizeClass.Open ? sizeClass.Open : NewChunk(sizeClass, ASizeClass);
-  if (chunk->FreeCount == chunk->Capacity) --sizeClass.EmptyChunks;
+void* TakeSlot(TSizeClass& AClass, std::size_t ASizeClass) {
+  TChunk* chunk = AClass.Open ? AClass.Open : NewChunk(AClass, ASizeClass);
+  if (chunk->FreeCount == chunk->Capacity) --AClass.EmptyChunks;
   void* slot;
   if (chunk->Given) {
     slot = chunk->Given;
@@ -109,34 +108,34 @@ void* TakeSlot(std::size_t ASizeClass) {
            std::size_t{chunk->Carved} * chunk->SlotSize;
     ++chunk->Carved;
   }
-  if (--chunk->FreeCount == 0) Unlink(sizeClass, chunk);
+  if (--chunk->FreeCount == 0) Unlink(AClass, chunk);
   return slot;
 }
 
 // A chunk whose slots are all free is returned to the global heap unless it is the size's only
 // empty one: a sheet that frees and takes records around a chunk's edge does not make and free
 // chunks over and over.
-void GiveSlot(std::size_t ASizeClass, void* ASlot) noexcept {
-  TSizeClass& sizeClass = Shared().Classes[ASizeClass];
+void GiveSlot(TSizeClass& AClass, void* ASlot) noexcept {
   TChunk* chunk = ChunkOf(ASlot);
   auto* slot = static_cast<TFreeSlot*>(ASlot);
   slot->Next = chunk->Given;
   chunk->Given = slot;
-  if (chunk->FreeCount++ == 0) LinkFirst(sizeClass, chunk);
+  if (chunk->FreeCount++ == 0) LinkFirst(AClass, chunk);
   if (chunk->FreeCount < chunk->Capacity) return;
-  if (sizeClass.EmptyChunks == 0) {
-    ++sizeClass.EmptyChunks;
+  if (AClass.EmptyChunks == 0) {
+    ++AClass.EmptyChunks;
     return;
   }
-  Unlink(sizeClass, chunk);
-  --sizeClass.Chunks;
+  Unlink(AClass, chunk);
+  --AClass.Chunks;
   ::operator delete (chunk, std::align_val_t{TRecordPool::kChunkSize});
 }
 
 void GiveBack(std::size_t ASizeClass, std::uint32_t ACount) noexcept {
   TThreadSlots& slots = tSlots;
+  TSizeClass& sizeClass = Shared().Classes[ASizeClass];
   for (std::uint32_t i = 0; i < ACount; ++i)
-    GiveSlot(ASizeClass, slots.Slots[ASizeClass][--slots.Count[ASizeClass]]);
+    GiveSlot(sizeClass, slots.Slots[ASizeClass][--slots.Count[ASizeClass]]);
 }
 
 struct TThreadEnd {
@@ -158,13 +157,15 @@ bool StartThread() {
 
 void* AllocateSlow(std::size_t ASizeClass) {
   TThreadSlots& slots = tSlots;
+  TShared& shared = Shared();
+  TSizeClass& sizeClass = shared.Classes[ASizeClass];
   if (!slots.Active && !StartThread()) {
-    std::lock_guard lock(Shared().Lock);
-    return TakeSlot(ASizeClass);
+    std::lock_guard lock(shared.Lock);
+    return TakeSlot(sizeClass, ASizeClass);
   }
-  std::lock_guard lock(Shared().Lock);
+  std::lock_guard lock(shared.Lock);
   while (slots.Count[ASizeClass] < kBatch)
-    slots.Slots[ASizeClass][slots.Count[ASizeClass]++] = TakeSlot(ASizeClass);
+    slots.Slots[ASizeClass][slots.Count[ASizeClass]++] = TakeSlot(sizeClass, ASizeClass);
   return slots.Slots[ASizeClass][--slots.Count[ASizeClass]];
 }
 
@@ -178,8 +179,9 @@ void FreeSlow(std::size_t ASizeClass, void* ASlot) noexcept {
     slots.Slots[ASizeClass][slots.Count[ASizeClass]++] = ASlot;
     return;
   }
-  std::lock_guard lock(Shared().Lock);
-  GiveSlot(ASizeClass, ASlot);
+  TShared& shared = Shared();
+  std::lock_guard lock(shared.Lock);
+  GiveSlot(shared.Classes[ASizeClass], ASlot);
 }
 
 }  // namespace
