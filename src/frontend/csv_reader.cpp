@@ -1,5 +1,7 @@
 #include "frontend/csv_reader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -224,11 +226,19 @@ grid::TSpreadGrid ReadCsvFile(const std::string& AFileName) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(AFileName.c_str(), "rb"),
                                                        &std::fclose);
   if (file == nullptr) base::RaiseFileError(OpenErrorCode(errno, AFileName));
+  // A file's bytes go straight to their place, in one piece when its size is known: no copy
+  // through a small buffer, no growing string that copies (and maps fresh pages for) its bytes.
   std::string bytes;
-  char buffer[1 << 16];
-  for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
-    bytes.append(buffer, count);
+  struct stat info {};
+  if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode))
+    bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t used = 0;
+  for (std::size_t count = 1; count > 0; used += count) {
+    if (used == bytes.size()) bytes.resize(std::max(bytes.capacity(), used + (1 << 16)));
+    count = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
+  }
   if (std::ferror(file.get())) base::RaiseFileErrorFromErrno(errno);
+  bytes.resize(used);
   return ReadCsvGrid(bytes);
 }
 

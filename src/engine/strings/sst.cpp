@@ -1,11 +1,14 @@
 #include "engine/strings/sst.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "base/exception.h"
 #include "base/little_endian.h"
+#include "base/run_beside.h"
 #include "engine/biff/record_ids.h"
 #include "engine/strings/string_records.h"
 
@@ -78,9 +81,12 @@ void TSST::Reserve(std::size_t ABytes) {
     base::Raise(base::TMessage::TooManyEntries, {needed, UINT32_MAX - 1});
   std::size_t capacity = std::max(FCapacity, kFirstBuffer);
   while (capacity < needed) capacity += std::min(capacity, kBufferStep);
-  auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-  if (FUsedSize > 0) std::memcpy(buffer.get(), FBuffer.get(), FUsedSize);
-  FBuffer = std::move(buffer);
+  // A large buffer grows by moving its pages to a larger place: its bytes are not copied and
+  // no fresh pages are touched for them.
+  auto* grown = static_cast<std::uint8_t*>(std::realloc(FBuffer.get(), capacity));
+  if (grown == nullptr) throw std::bad_alloc();
+  static_cast<void>(FBuffer.release());
+  FBuffer.reset(grown);
   FCapacity = capacity;
 }
 
@@ -235,51 +241,80 @@ TRichString TSST::EntryRichString(TEntry AEntry) const {
 
 // The first 24 bytes of each string ride along with the sort beside its place, as big-endian
 // words that compare like the bytes: strings up to that length are sorted without touching the
-// table, longer ones read their rest only on a tie.
+// table, longer ones read their rest only on a tie. A large table is sorted by two threads:
+// each takes the keys of half the strings, then the groups of half the strings.
 void TSST::Sort() {
   constexpr std::size_t kKeyWords = 3;
   constexpr std::size_t kKeyBytes = kKeyWords * 8;
+  constexpr std::size_t kSortBesideFrom = 32768;
   struct TSortKey {
     std::uint64_t Words[kKeyWords];
     std::uint32_t Item;
   };
-  // Strings come in groups of one size, placed by a counting pass (sizes are small numbers);
-  // each group is then sorted by its bytes alone.
+  const std::size_t count = FItems.size();
+  const std::size_t half = count >= kSortBesideFrom ? count / 2 : count;
+  auto runBoth = [&](auto&& AFirst, auto&& ASecond) {
+    if (half == count) {
+      AFirst();
+      ASecond();
+    } else {
+      base::RunBeside(AFirst, ASecond);
+    }
+  };
+  // Strings come in groups of one size, placed by counting (sizes are small numbers): each
+  // half of the table fills its part of each group, the first half's part first.
   std::uint32_t largest = 0;
   for (const TItem& item : FItems) largest = std::max(largest, item.Size);
-  std::vector<std::uint32_t> groupEnd(std::size_t{largest} + 1, 0);
-  for (const TItem& item : FItems) ++groupEnd[item.Size];
-  std::uint32_t placed = 0;
-  for (std::uint32_t& end : groupEnd) {
-    placed += end;
-    end = placed;
-  }
-  std::vector<TSortKey> keys(FItems.size());
-  for (std::size_t i = FItems.size(); i-- > 0;) {
-    std::span<const std::uint8_t> bytes = StringBytes(FItems[i]);
-    std::uint8_t head[kKeyBytes] = {};
-    std::memcpy(head, bytes.data(), std::min(bytes.size(), kKeyBytes));
-    TSortKey& key = keys[--groupEnd[FItems[i].Size]];
-    for (std::size_t word = 0; word < kKeyWords; ++word)
-      key.Words[word] = base::LoadBE64(head + word * 8);
-    key.Item = static_cast<std::uint32_t>(i);
-  }
-  // groupEnd now holds where each group begins.
+  std::vector<std::uint32_t> firstNext(std::size_t{largest} + 1, 0);
+  std::vector<std::uint32_t> secondNext(std::size_t{largest} + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) ++(i < half ? firstNext : secondNext)[FItems[i].Size];
+  std::vector<std::uint32_t> groupStart(std::size_t{largest} + 2, 0);
   for (std::size_t size = 0; size <= largest; ++size) {
-    auto first = keys.begin() + groupEnd[size];
-    auto last = size < largest ? keys.begin() + groupEnd[size + 1] : keys.end();
-    if (last - first < 2) continue;
-    std::sort(first, last, [this, size](const TSortKey& A, const TSortKey& B) {
-      for (std::size_t word = 0; word < kKeyWords; ++word)
-        if (A.Words[word] != B.Words[word]) return A.Words[word] < B.Words[word];
-      if (size <= kKeyBytes) return false;
-      return std::memcmp(StringBytes(FItems[A.Item]).data() + kKeyBytes,
-                         StringBytes(FItems[B.Item]).data() + kKeyBytes, size - kKeyBytes) < 0;
-    });
+    const std::uint32_t inFirst = firstNext[size];
+    const std::uint32_t inSecond = secondNext[size];
+    firstNext[size] = groupStart[size];
+    secondNext[size] = groupStart[size] + inFirst;
+    groupStart[size + 1] = groupStart[size] + inFirst + inSecond;
   }
-  std::vector<TItem> sorted;
-  sorted.reserve(FItems.size());
-  for (const TSortKey& key : keys) sorted.push_back(FItems[key.Item]);
+  auto keys = std::make_unique_for_overwrite<TSortKey[]>(count);
+  auto placeKeys = [&](std::size_t AFrom, std::size_t ATo, std::vector<std::uint32_t>& ANext) {
+    for (std::size_t i = AFrom; i < ATo; ++i) {
+      std::span<const std::uint8_t> bytes = StringBytes(FItems[i]);
+      std::uint8_t head[kKeyBytes] = {};
+      std::memcpy(head, bytes.data(), std::min(bytes.size(), kKeyBytes));
+      TSortKey& key = keys[ANext[FItems[i].Size]++];
+      for (std::size_t word = 0; word < kKeyWords; ++word)
+        key.Words[word] = base::LoadBE64(head + word * 8);
+      key.Item = static_cast<std::uint32_t>(i);
+    }
+  };
+  runBoth([&] { placeKeys(0, half, firstNext); }, [&] { placeKeys(half, count, secondNext); });
+
+  // Each group is sorted by its bytes alone; the groups split where half the strings lie.
+  auto sortGroups = [&](std::size_t AFromSize, std::size_t AToSize) {
+    for (std::size_t size = AFromSize; size < AToSize; ++size) {
+      TSortKey* first = keys.get() + groupStart[size];
+      TSortKey* last = keys.get() + groupStart[size + 1];
+      if (last - first < 2) continue;
+      std::sort(first, last, [this, size](const TSortKey& A, const TSortKey& B) {
+        for (std::size_t word = 0; word < kKeyWords; ++word)
+          if (A.Words[word] != B.Words[word]) return A.Words[word] < B.Words[word];
+        if (size <= kKeyBytes) return false;
+        return std::memcmp(StringBytes(FItems[A.Item]).data() + kKeyBytes,
+                           StringBytes(FItems[B.Item]).data() + kKeyBytes, size - kKeyBytes) < 0;
+      });
+    }
+  };
+  std::size_t splitSize = 0;
+  while (splitSize <= largest && groupStart[splitSize] < count / 2) ++splitSize;
+  runBoth([&] { sortGroups(0, splitSize); },
+          [&] { sortGroups(splitSize, std::size_t{largest} + 1); });
+
+  std::vector<TItem> sorted(count);
+  auto gather = [&](std::size_t AFrom, std::size_t ATo) {
+    for (std::size_t i = AFrom; i < ATo; ++i) sorted[i] = FItems[keys[i].Item];
+  };
+  runBoth([&] { gather(0, half); }, [&] { gather(half, count); });
   FItems = std::move(sorted);
   FSorted = true;
 }

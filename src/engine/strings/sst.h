@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -120,7 +121,10 @@ class TSST {
   std::int64_t WriteRecords(biff::TRecordSink* AStream, bool AStore);
   std::size_t BucketSize() const noexcept;
 
-  std::unique_ptr<std::uint8_t[]> FBuffer;
+  struct TFreeBuffer {
+    void operator()(std::uint8_t* ABuffer) const noexcept { std::free(ABuffer); }
+  };
+  std::unique_ptr<std::uint8_t, TFreeBuffer> FBuffer;  // grown by realloc
   std::size_t FCapacity = 0;
   std::size_t FUsedSize = 0;
   std::vector<TItem> FItems;  // the table in its current order

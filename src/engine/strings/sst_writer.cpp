@@ -40,6 +40,8 @@ class TTableWriter {
     if (FStream) std::memcpy(FBuffer + FUsed, ABytes, ACount);
     FUsed += ACount;
   }
+  // Only counting: room for bytes that are not there.
+  void Count(std::size_t ACount) noexcept { FUsed += ACount; }
   void PutByte(std::uint8_t AByte) { FBuffer[FUsed++] = AByte; }
   std::uint8_t& ByteAt(std::size_t AOffset) noexcept { return FBuffer[AOffset]; }
 
@@ -128,29 +130,38 @@ void WriteBlocks(TTableWriter& AWriter, const std::uint8_t* ABytes, std::size_t 
 
 std::int64_t TSST::WriteRecords(biff::TRecordSink* AStream, bool AStore) {
   // Before anything is written: the uses of all strings, and, storing, each entry's index and
-  // the refusal of an entry without uses.
+  // the refusal of an entry without uses. Counting needs neither.
   std::uint32_t totalRefs = 0;
-  for (std::size_t i = 0; i < FItems.size(); ++i) {
+  for (std::size_t i = 0; AStore && i < FItems.size(); ++i) {
     PrefetchEntry(i + kPrefetchAhead);
     std::uint8_t* entry = EntryBytes(FItems[i].Entry);
     const std::uint32_t refs = base::LoadLE32(entry + kRefCountAt);
-    if (AStore) {
-      if (refs == 0) base::Raise(base::TMessage::RefsShouldBePositive);
-      base::StoreLE32(entry + kIndexAt, static_cast<std::uint32_t>(i));
-    }
+    if (refs == 0) base::Raise(base::TMessage::RefsShouldBePositive);
+    base::StoreLE32(entry + kIndexAt, static_cast<std::uint32_t>(i));
     totalRefs += refs;
   }
   TTableWriter writer(AStream, totalRefs, static_cast<std::uint32_t>(FItems.size()));
   for (std::size_t i = 0; i < FItems.size(); ++i) {
-    PrefetchEntry(i + kPrefetchAhead);
     const TItem& item = FItems[i];
     if (writer.Space() < kMinStringStart) writer.Flush();
+    // A string that fits the record is written as it is stored: counting it needs only its
+    // size, not its bytes.
+    const bool fits = item.Size <= writer.Space();
+    if (!AStore && fits) {
+      writer.Count(item.Size);
+      continue;
+    }
+    if (AStore) PrefetchEntry(i + kPrefetchAhead);
     std::uint8_t* entry = EntryBytes(item.Entry);
     if (AStore) {
       base::StoreLE32(entry + kPositionAt, static_cast<std::uint32_t>(writer.Position()));
       base::StoreLE16(entry + kRecordOffsetAt, static_cast<std::uint16_t>(writer.Used()));
     }
     const std::uint8_t* string = entry + kEntryHeader;
+    if (fits) {
+      writer.Put(string, item.Size);
+      continue;
+    }
     std::size_t count = base::LoadLE16(string);
     std::uint8_t options = string[2];
     std::size_t fields = 3;

@@ -371,26 +371,31 @@ TEST(SharedStrings, SaveRefusesAStringNoCellUses) {
 
 // The order of a sorted table: shorter strings first, strings of one length by their bytes,
 // also when they agree in their first 8, 16 or 24 bytes.
+// A large table is sorted by two threads, each taking a part of the groups: the order is the
+// same.
 TEST(SSTSort, OrdersByLengthThenBytes) {
-  std::vector<std::u16string> texts = {u"abcdefghij1", u"b",          u"abcdefghij0", u"abcdefgi",
-                                       u"abcdefghiz",  u"a",          u"abcdefgh",    u"zz",
-                                       u"abcdefghij",  u"abcdefghhh", u"A",           u"aa"};
-  std::mt19937 random(7);
-  for (int i = 0; i < 500; ++i) {
-    std::u16string text(1 + random() % 40, u'x');
-    for (char16_t& c : text) c = static_cast<char16_t>(u'a' + random() % 3);
-    texts.push_back(text);
+  for (int randomTexts : {500, 60000}) {
+    SCOPED_TRACE(randomTexts);
+    std::vector<std::u16string> texts = {u"abcdefghij1", u"b",          u"abcdefghij0", u"abcdefgi",
+                                         u"abcdefghiz",  u"a",          u"abcdefgh",    u"zz",
+                                         u"abcdefghij",  u"abcdefghhh", u"A",           u"aa"};
+    std::mt19937 random(7);
+    for (int i = 0; i < randomTexts; ++i) {
+      std::u16string text(1 + random() % 40, u'x');
+      for (char16_t& c : text) c = static_cast<char16_t>(u'a' + random() % 3);
+      texts.push_back(text);
+    }
+    TSST sst;
+    for (const std::u16string& text : texts) sst.AddString(text);
+    sst.Sort();
+    std::sort(texts.begin(), texts.end(), [](const std::u16string& A, const std::u16string& B) {
+      return A.size() != B.size() ? A.size() < B.size() : A < B;
+    });
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    ASSERT_EQ(sst.Count(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      ASSERT_EQ(sst.EntryString(sst.EntryAt(i)), texts[i]) << i;
   }
-  TSST sst;
-  for (const std::u16string& text : texts) sst.AddString(text);
-  sst.Sort();
-  std::sort(texts.begin(), texts.end(), [](const std::u16string& A, const std::u16string& B) {
-    return A.size() != B.size() ? A.size() < B.size() : A < B;
-  });
-  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
-  ASSERT_EQ(sst.Count(), texts.size());
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    EXPECT_EQ(sst.EntryString(sst.EntryAt(i)), texts[i]) << i;
 }
 
 }  // namespace
