@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/utf.h"
+#include "export/rtf_text.h"
+
 namespace gridexport {
 
 namespace {
@@ -42,6 +45,16 @@ bool ContainsIgnoringCase(std::u16string_view AText, std::u16string_view ANeedle
   for (std::size_t i = 0; i + ANeedle.size() <= AText.size(); ++i)
     if (AsciiLower(AText[i]) == ANeedle[0] && MatchesAt(AText, i, ANeedle)) return true;
   return false;
+}
+
+bool ReadCellText(std::string_view AUtf8, bool AKeepRtf, std::u16string& AText) {
+  base::Utf8ToUtf16(AUtf8, AText);
+  if (!AKeepRtf && IsRichText(AText))
+    AText = RtfToPlainText(AText);
+  else if (!HoldsBreakOrTag(AUtf8))
+    return false;
+  NormaliseLineBreaks(AText);
+  return true;
 }
 
 bool HoldsBreakOrTag(std::string_view AUtf8) noexcept {

@@ -8,6 +8,11 @@
 
 namespace gridexport {
 
+// A grid cell's UTF-8 text as the export reads it, into AText: a rich text made plain (unless
+// AKeepRtf) and its line breaks normalised. False when the text holds no line break and no tag
+// (HoldsBreakOrTag), so that the clean-ups below have nothing to do.
+bool ReadCellText(std::string_view AUtf8, bool AKeepRtf, std::u16string& AText);
+
 // True when the UTF-8 text AUtf8 holds a CR, an LF or a "<": a text without them is left as it
 // is by the clean-ups below and breaks no line.
 bool HoldsBreakOrTag(std::string_view AUtf8) noexcept;

@@ -1,12 +1,12 @@
 #include "export/cell_transfer.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include "base/exception.h"
 #include "base/utf.h"
 #include "export/cell_text.h"
 #include "export/grid_excel_io.h"
-#include "export/rtf_text.h"
 
 namespace gridexport {
 
@@ -20,6 +20,7 @@ constexpr int kDefaultCellFormat = 15;
 constexpr int kScreenPixelsPerInch = 96;
 constexpr int kMaxOutlineLevel = 7;
 constexpr grid::TColor kWhiteRgb = 0xFFFFFF;
+constexpr std::size_t kReadAheadFrom = 8192;  // cells
 
 engine::records::THTabrixAlignment HorizontalAlignment(grid::THorzAlign AAlign) noexcept {
   using engine::records::THTabrixAlignment;
@@ -68,7 +69,21 @@ TCellTransfer::TCellTransfer(const TSheetTransfer& ATransfer)
       FOptions(ATransfer.Sender.Options()),
       FPalette(ATransfer.Workbook, ATransfer.Sender.Options().UseExcelStandardColorPalette),
       FCarried(ATransfer.Axes.Cols.size() + 2),
-      FCoveredThrough(ATransfer.Axes.Cols.size(), -1) {}
+      FCoveredThrough(ATransfer.Axes.Cols.size(), -1) {
+  // Texts are read ahead only where no event can look at or change the grid meanwhile, and
+  // for enough cells to pay for a thread.
+  const TGridExcelIO& sender = ATransfer.Sender;
+  const bool events = sender.OnCellFormat || sender.OnExportColumnFormat ||
+                      sender.OnGetCellFormula || sender.OnProgress;
+  if (events || ATransfer.Axes.Rows.size() * ATransfer.Axes.Cols.size() < kReadAheadFrom) return;
+  try {
+    FReadAhead = std::make_unique<TCellTextReadAhead>(
+        ATransfer.Grid, ATransfer.Axes, FOptions.ExportRawRTF, ATransfer.Workbook.TypingSettings(),
+        sender.DateFormat(), sender.TimeFormat());
+  } catch (const std::system_error&) {
+    // No thread to be had: each text is read as its cell is written.
+  }
+}
 
 void TCellTransfer::Run() {
   for (std::size_t rowPos = 0; rowPos < FTransfer.Axes.Rows.size(); ++rowPos) {
@@ -112,7 +127,7 @@ void TCellTransfer::TransferCell(std::size_t ARowPos, std::size_t AColPos) {
   }
   if (style.Rotation != 0) ApplyRotation(style.Rotation);
 
-  const bool breaksOrTags = ReadText(gridCol, gridRow);
+  const bool breaksOrTags = ReadText(ARowPos, AColPos, gridCol, gridRow);
   const bool isFormula = ReadFormula(gridCol, gridRow);
   if (FOptions.ExportReadonlyCellsAsLocked) FFormat.Locked = style.ReadOnly;
   const bool cleanTags = breaksOrTags && !FOptions.ExportHTMLTags;
@@ -238,15 +253,14 @@ void TCellTransfer::ApplyRotation(int AAngle) {
     FFormat.Rotation = static_cast<std::uint8_t>(450 - angle);
 }
 
-bool TCellTransfer::ReadText(int AGridCol, int AGridRow) {
-  const std::string_view text = FTransfer.Grid.CellText(AGridCol, AGridRow);
-  base::Utf8ToUtf16(text, FText);
-  if (!FOptions.ExportRawRTF && IsRichText(FText))
-    FText = RtfToPlainText(FText);
-  else if (!HoldsBreakOrTag(text))
-    return false;
-  NormaliseLineBreaks(FText);
-  return true;
+bool TCellTransfer::ReadText(std::size_t ARowPos, std::size_t AColPos, int AGridCol, int AGridRow) {
+  if (FReadAhead) {
+    const TCellTextReadAhead::TCellText cell = FReadAhead->Cell(ARowPos, AColPos);
+    FText.assign(cell.Text);
+    FTyped = cell.Typed;
+    return cell.BreaksOrTags;
+  }
+  return ReadCellText(FTransfer.Grid.CellText(AGridCol, AGridRow), FOptions.ExportRawRTF, FText);
 }
 
 // The formula text is the cell text as read, unless the event changes it. True when it is a
@@ -276,8 +290,12 @@ void TCellTransfer::WriteCell(int ASheetRow, int ASheetCol, bool APlain, bool AI
     } else {
       // Without the cell properties the grid's styling is dropped.
       if (!FOptions.ExportCellProperties) LoadStartingFormat(ASheetRow, ASheetCol);
-      workbook.SetCellString(ASheetRow, ASheetCol, FText, FFormat, sender.DateFormat(),
-                             sender.TimeFormat());
+      if (FTyped != nullptr)
+        workbook.SetCellString(ASheetRow, ASheetCol, FText, FFormat, sender.DateFormat(),
+                               sender.TimeFormat(), *FTyped);
+      else
+        workbook.SetCellString(ASheetRow, ASheetCol, FText, FFormat, sender.DateFormat(),
+                               sender.TimeFormat());
     }
     FormatMergedSpan(ASheetRow, ASheetCol, ARowSpan, AColSpan);
     return;

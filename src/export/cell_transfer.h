@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/records/tabrix_format.h"
+#include "export/cell_text_read_ahead.h"
 #include "export/palette_match.h"
 #include "export/sheet_transfer.h"
 #include "grid/cell_style.h"
@@ -40,7 +42,7 @@ class TCellTransfer {
   void ApplyBorders(const grid::TCellBorders& ABorders, std::size_t AColPos, int AColSpan);
   void ApplyRotation(int AAngle);
   // False when the text holds no line break and no tag to look for.
-  bool ReadText(int AGridCol, int AGridRow);
+  bool ReadText(std::size_t ARowPos, std::size_t AColPos, int AGridCol, int AGridRow);
   bool ReadFormula(int AGridCol, int AGridRow);
   void WriteCell(int ASheetRow, int ASheetCol, bool APlain, bool AIsFormula, int ARowSpan,
                  int AColSpan);
@@ -54,6 +56,10 @@ class TCellTransfer {
   std::vector<int> FCoveredThrough;      // per column position: last row position a span covers
   engine::records::TTabrixFormat FFormat;
   std::u16string FText;
+  // Reads (and types) the texts ahead on a thread of its own; null: each text is read as its
+  // cell is written.
+  std::unique_ptr<TCellTextReadAhead> FReadAhead;
+  const engine::facade::TTypedText* FTyped = nullptr;  // FText typed ahead, or null
   std::u16string FFormula;
   std::string FFontNameOf;  // the grid font name FFontName was made from
   std::u16string FFontName;

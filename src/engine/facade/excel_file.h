@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "base/byte_stream.h"
+#include "base/locale_settings.h"
 #include "base/variant.h"
 #include "engine/biff/row_col_record.h"
+#include "engine/facade/typed_text.h"
 #include "engine/formulas/named_range.h"
 #include "engine/records/cell_value.h"
 #include "engine/records/setting_records.h"
@@ -355,6 +357,16 @@ class TExcelFile {
   virtual void SetCellString(int aRow, int aCol, const std::u16string& Text,
                              const records::TTabrixFormat& Fm, const std::u16string& DateFormat,
                              const std::u16string& TimeFormat) = 0;
+  // Texts typed ahead, off the thread that writes the cells: the settings TypeText reads for
+  // this workbook (null: the workbook types its texts itself), and the second SetCellString
+  // given Typed, the TypeText of Text with those settings and these formats.
+  virtual const base::TXlsLocaleSettings* TypingSettings() const { return nullptr; }
+  virtual void SetCellString(int aRow, int aCol, const std::u16string& Text,
+                             const records::TTabrixFormat& Fm, const std::u16string& DateFormat,
+                             const std::u16string& TimeFormat, const TTypedText& Typed) {
+    static_cast<void>(Typed);
+    SetCellString(aRow, aCol, Text, Fm, DateFormat, TimeFormat);
+  }
 
   // Sheet extent and row contents (166..174).
   virtual int MaxRow() = 0;

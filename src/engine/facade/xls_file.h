@@ -295,6 +295,10 @@ class TXLSFile final : public TExcelFile {
   void SetCellString(int aRow, int aCol, const std::u16string& Text,
                      const records::TTabrixFormat& Fm, const std::u16string& DateFormat,
                      const std::u16string& TimeFormat) override;
+  const base::TXlsLocaleSettings* TypingSettings() const override { return &FSettings; }
+  void SetCellString(int aRow, int aCol, const std::u16string& Text,
+                     const records::TTabrixFormat& Fm, const std::u16string& DateFormat,
+                     const std::u16string& TimeFormat, const TTypedText& Typed) override;
 
   // The number of row entries of the sheet, and the highest column used + 1.
   int MaxRow() override;
@@ -383,8 +387,9 @@ class TXLSFile final : public TExcelFile {
   bool SavesFormat(TExcelSaveFormatNative AFormat) const;
   void SetCell(int aRow, int aCol, const records::TXlsCellValue& AValue,
                std::span<const strings::TRTFRun> ARuns);
-  void TypeText(int aRow, int aCol, const std::u16string& Text, const records::TTabrixFormat* Fm,
-                const std::u16string& DateFormat, const std::u16string& TimeFormat);
+  // Writes Text as Typed says, starting from the format Fm (or the cell's own).
+  void WriteTypedText(int aRow, int aCol, const std::u16string& Text, const TTypedText& Typed,
+                      const records::TTabrixFormat* Fm);
   // Rows whose cell in column 1 holds the text AMark, from the last up (0-based).
   std::vector<int> MarkedRows(workbook::TWorkSheet& ASheet, const std::u16string& AMark) const;
   [[noreturn]] static void NotSupported(const char* AOperation);

@@ -90,10 +90,8 @@ void TXLSFile::SetCellFormat(int aRow, int aCol, int Value) {
 
 // Typing a text: what it holds decides the value and how the number format of the starting
 // format (Fm, or the cell's own) changes.
-void TXLSFile::TypeText(int aRow, int aCol, const std::u16string& Text,
-                        const records::TTabrixFormat* Fm, const std::u16string& DateFormat,
-                        const std::u16string& TimeFormat) {
-  const TTypedText typed = facade::TypeText(Text, FSettings, DateFormat, TimeFormat);
+void TXLSFile::WriteTypedText(int aRow, int aCol, const std::u16string& Text,
+                              const TTypedText& typed, const records::TTabrixFormat* Fm) {
   if (typed.Kind == TTypedKind::Number) {
     int xf = 0;
     if (Fm && typed.FormatChange == TFormatChange::Keep) {
@@ -120,13 +118,20 @@ void TXLSFile::TypeText(int aRow, int aCol, const std::u16string& Text,
 
 void TXLSFile::SetCellString(int aRow, int aCol, const std::u16string& Text,
                              const std::u16string& DateFormat, const std::u16string& TimeFormat) {
-  TypeText(aRow, aCol, Text, nullptr, DateFormat, TimeFormat);
+  WriteTypedText(aRow, aCol, Text, facade::TypeText(Text, FSettings, DateFormat, TimeFormat),
+                 nullptr);
 }
 
 void TXLSFile::SetCellString(int aRow, int aCol, const std::u16string& Text,
                              const records::TTabrixFormat& Fm, const std::u16string& DateFormat,
                              const std::u16string& TimeFormat) {
-  TypeText(aRow, aCol, Text, &Fm, DateFormat, TimeFormat);
+  WriteTypedText(aRow, aCol, Text, facade::TypeText(Text, FSettings, DateFormat, TimeFormat), &Fm);
+}
+
+void TXLSFile::SetCellString(int aRow, int aCol, const std::u16string& Text,
+                             const records::TTabrixFormat& Fm, const std::u16string&,
+                             const std::u16string&, const TTypedText& Typed) {
+  WriteTypedText(aRow, aCol, Text, Typed, &Fm);
 }
 
 // Block reading and writing: columns count from FirstColumn.
