@@ -1,6 +1,7 @@
 #include "export/cell_text_read_ahead.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "export/cell_text.h"
 

@@ -363,8 +363,7 @@ class TExcelFile {
   virtual const base::TXlsLocaleSettings* TypingSettings() const { return nullptr; }
   virtual void SetCellString(int aRow, int aCol, const std::u16string& Text,
                              const records::TTabrixFormat& Fm, const std::u16string& DateFormat,
-                             const std::u16string& TimeFormat, const TTypedText& Typed) {
-    static_cast<void>(Typed);
+                             const std::u16string& TimeFormat, const TTypedText&) {
     SetCellString(aRow, aCol, Text, Fm, DateFormat, TimeFormat);
   }
 

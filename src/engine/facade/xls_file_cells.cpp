@@ -88,25 +88,25 @@ void TXLSFile::SetCellFormat(int aRow, int aCol, int Value) {
     sheet->CellList().SetFormat(aRow - 1, aCol - 1, Value);
 }
 
-// Typing a text: what it holds decides the value and how the number format of the starting
+// A typed text: what it holds decides the value and how the number format of the starting
 // format (Fm, or the cell's own) changes.
 void TXLSFile::WriteTypedText(int aRow, int aCol, const std::u16string& Text,
-                              const TTypedText& typed, const records::TTabrixFormat* Fm) {
-  if (typed.Kind == TTypedKind::Number) {
+                              const TTypedText& Typed, const records::TTabrixFormat* Fm) {
+  if (Typed.Kind == TTypedKind::Number) {
     int xf = 0;
-    if (Fm && typed.FormatChange == TFormatChange::Keep) {
+    if (Fm && Typed.FormatChange == TFormatChange::Keep) {
       xf = AddFormat(*Fm);  // most numbers: the format as given, without a copy
     } else {
       records::TTabrixFormat format = Fm ? *Fm : GetFormatList(GetCellFormat(aRow, aCol));
-      if (typed.FormatChange != TFormatChange::Keep) format.Format = typed.NumberFormat();
+      if (Typed.FormatChange != TFormatChange::Keep) format.Format = Typed.NumberFormat();
       xf = AddFormat(format);
     }
-    SetCell(aRow, aCol, {base::TVariant::FromDouble(typed.Number), xf, false}, {});
+    SetCell(aRow, aCol, {base::TVariant::FromDouble(Typed.Number), xf, false}, {});
     return;
   }
   const int xf = Fm ? AddFormat(*Fm) : -1;
-  if (typed.Kind == TTypedKind::Boolean) {
-    SetCell(aRow, aCol, {base::TVariant::FromBoolean(typed.Boolean), xf, false}, {});
+  if (Typed.Kind == TTypedKind::Boolean) {
+    SetCell(aRow, aCol, {base::TVariant::FromBoolean(Typed.Boolean), xf, false}, {});
     return;
   }
   // The shared strings read the text where it is.
