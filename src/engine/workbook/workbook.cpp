@@ -63,6 +63,9 @@ void TWorkbook::LoadFromStream(biff::TRecordSource& ADataStream) {
     strings::TSST& sst = FGlobals->SST();
     switch (bof->BOFType()) {
       case kBofWorkbookGlobals:
+        // A stream has one globals section: a second would empty the strings, formats and
+        // directory that the sheets read so far point into.
+        if (FGlobals->IsLoaded()) base::Raise(base::TMessage::ErrorReadingRecords);
         FGlobals->LoadFromStream(reader, header, std::move(bof), sst);
         break;
       case kBofWorksheet:

@@ -162,10 +162,22 @@ TEST(WorkbookLoad, MalformedStreams) {
   wrongVersion[0].Body[1] = 0x05;
   TRecordStream bofInSheet = records;
   bofInSheet.insert(bofInSheet.end() - 1, records[0]);
+  // The globals again after the first sheet, with a directory that lists a second sheet.
+  const std::size_t sheetBof = Positions(records, rid::Bof)[1];
+  const std::size_t boundSheet = Positions(records, rid::BoundSheet)[0];
+  TRecordStream globalsTwice = records;
+  testing_support::TStreamRecord secondSheet = records[boundSheet];
+  secondSheet.Body.back() = '2';  // "Sheet2"
+  globalsTwice.insert(globalsTwice.begin() + static_cast<std::ptrdiff_t>(boundSheet), secondSheet);
+  globalsTwice.insert(globalsTwice.end(), records.begin(),
+                      records.begin() + static_cast<std::ptrdiff_t>(sheetBof));
+  globalsTwice.insert(globalsTwice.end(), records.begin() + static_cast<std::ptrdiff_t>(sheetBof),
+                      records.end());
   const TCase cases[] = {
       {"first record not a BOF", noBof, "Error reading Excel records. File invalid"},
       {"BOF inside the globals", bofInGlobals, "Error reading Excel records. File invalid"},
       {"BOF inside a sheet", bofInSheet, "Error reading Excel records. File invalid"},
+      {"globals twice", globalsTwice, "Error reading Excel records. File invalid"},
       {"BIFF5 BOF", wrongVersion, "Template file is saved with an invalid Excel version"},
       {"no globals", {Rec(rid::Eof), Rec(rid::Eof)}, "Error reading Excel records. File invalid"},
   };
