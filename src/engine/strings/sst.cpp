@@ -290,25 +290,38 @@ void TSST::Sort() {
   };
   runBoth([&] { placeKeys(0, half, firstNext); }, [&] { placeKeys(half, count, secondNext); });
 
-  // Each group is sorted by its bytes alone; the groups split where half the strings lie.
-  auto sortGroups = [&](std::size_t AFromSize, std::size_t AToSize) {
-    for (std::size_t size = AFromSize; size < AToSize; ++size) {
-      TSortKey* first = keys.get() + groupStart[size];
-      TSortKey* last = keys.get() + groupStart[size + 1];
-      if (last - first < 2) continue;
-      std::sort(first, last, [this, size](const TSortKey& A, const TSortKey& B) {
-        for (std::size_t word = 0; word < kKeyWords; ++word)
-          if (A.Words[word] != B.Words[word]) return A.Words[word] < B.Words[word];
-        if (size <= kKeyBytes) return false;
-        return std::memcmp(StringBytes(FItems[A.Item]).data() + kKeyBytes,
-                           StringBytes(FItems[B.Item]).data() + kKeyBytes, size - kKeyBytes) < 0;
-      });
-    }
+  // Each group is sorted by its bytes alone. The groups go to the two threads largest first,
+  // each to the thread with fewer strings so far, so that one large group does not leave a
+  // thread waiting for the other.
+  auto sortGroup = [&](std::size_t ASize) {
+    TSortKey* first = keys.get() + groupStart[ASize];
+    TSortKey* last = keys.get() + groupStart[ASize + 1];
+    if (last - first < 2) return;
+    std::sort(first, last, [this, ASize](const TSortKey& A, const TSortKey& B) {
+      for (std::size_t word = 0; word < kKeyWords; ++word)
+        if (A.Words[word] != B.Words[word]) return A.Words[word] < B.Words[word];
+      if (ASize <= kKeyBytes) return false;
+      return std::memcmp(StringBytes(FItems[A.Item]).data() + kKeyBytes,
+                         StringBytes(FItems[B.Item]).data() + kKeyBytes, ASize - kKeyBytes) < 0;
+    });
   };
-  std::size_t splitSize = 0;
-  while (splitSize <= largest && groupStart[splitSize] < count / 2) ++splitSize;
-  runBoth([&] { sortGroups(0, splitSize); },
-          [&] { sortGroups(splitSize, std::size_t{largest} + 1); });
+  auto groupCount = [&](std::size_t ASize) { return groupStart[ASize + 1] - groupStart[ASize]; };
+  std::vector<std::uint32_t> bySize(std::size_t{largest} + 1);
+  for (std::uint32_t size = 0; size <= largest; ++size) bySize[size] = size;
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [&](std::uint32_t A, std::uint32_t B) { return groupCount(A) > groupCount(B); });
+  std::vector<std::uint32_t> firstGroups;
+  std::vector<std::uint32_t> secondGroups;
+  std::size_t firstStrings = 0;
+  std::size_t secondStrings = 0;
+  for (std::uint32_t size : bySize) {
+    if (groupCount(size) < 2) break;
+    const bool toFirst = firstStrings <= secondStrings;
+    (toFirst ? firstGroups : secondGroups).push_back(size);
+    (toFirst ? firstStrings : secondStrings) += groupCount(size);
+  }
+  runBoth([&] { std::ranges::for_each(firstGroups, sortGroup); },
+          [&] { std::ranges::for_each(secondGroups, sortGroup); });
 
   std::vector<TItem> sorted(count);
   auto gather = [&](std::size_t AFrom, std::size_t ATo) {
