@@ -242,7 +242,7 @@ TRichString TSST::EntryRichString(TEntry AEntry) const {
 // The first 24 bytes of each string ride along with the sort beside its place, as big-endian
 // words that compare like the bytes: strings up to that length are sorted without touching the
 // table, longer ones read their rest only on a tie. A large table is sorted by two threads:
-// each takes the keys of half the strings, then the groups of half the strings.
+// each places the keys of half the strings, sorts its share of the groups and gathers half.
 void TSST::Sort() {
   constexpr std::size_t kKeyWords = 3;
   constexpr std::size_t kKeyBytes = kKeyWords * 8;
